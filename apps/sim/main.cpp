@@ -1,0 +1,65 @@
+// patrol-sim: runs the game headless, from scenario files or as a scripted demo.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "apps/sim/demo.h"
+#include "apps/sim/runner.h"
+#include "platform/log.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
+               "       patrol-sim demo                      play a scripted road through the game\n");
+}
+
+int RunFiles(int argc, char** argv) {
+  bool verbose = false;
+  int passed = 0, failed = 0, broken = 0, files = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
+      continue;
+    }
+    ++files;
+    patrol::Log::SetEcho(verbose);
+    std::ifstream in(argv[i]);
+    if (!in) {
+      std::printf("ERROR %s: cannot read the file\n", argv[i]);
+      ++broken;
+      continue;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    patrol::sim::Runner runner;
+    patrol::sim::Scenario scenario = patrol::sim::ParseScenario(argv[i], text.str());
+    auto errors = runner.Validate(scenario);
+    if (!errors.empty()) {
+      for (auto& e : errors) std::printf("ERROR %s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+      ++broken;
+      continue;
+    }
+    runner.Run(scenario);
+    passed += runner.passed();
+    failed += runner.failed();
+  }
+  if (files == 0) {
+    Usage();
+    return 2;
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 && broken == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return RunFiles(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "demo") == 0) return patrol::sim::RunDemo();
+  Usage();
+  return 2;
+}

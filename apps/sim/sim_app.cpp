@@ -1,0 +1,47 @@
+#include "apps/sim/sim_app.h"
+
+#include <stdlib.h>
+
+#include "scenes/game.h"
+
+namespace patrol::sim {
+
+SimApp::SimApp(std::optional<std::filesystem::path> storePath) {
+  if (storePath) {
+    storePath_ = *storePath;
+  } else {
+    std::string pattern = (std::filesystem::temp_directory_path() / "patrol-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) tempDir_ = pattern;
+    storePath_ = (tempDir_ ? *tempDir_ : std::filesystem::temp_directory_path()) / "save.db";
+  }
+  store_ = std::make_unique<KeyValueStore>(storePath_);
+  host_.store = store_.get();
+}
+
+SimApp::~SimApp() {
+  End();
+  store_.reset();
+  if (tempDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(*tempDir_, ec);
+  }
+}
+
+void SimApp::Start(std::optional<std::string> scene) {
+  End();
+  engine_ = std::make_unique<Engine>(GameConfig(), host_);
+  engine_->Launch(std::move(scene));
+}
+
+void SimApp::Restart() {
+  End();
+  host_.store = nullptr;
+  store_.reset();
+  store_ = std::make_unique<KeyValueStore>(storePath_);
+  host_.store = store_.get();
+  Start();
+}
+
+void SimApp::End() { engine_.reset(); }
+
+}  // namespace patrol::sim

@@ -1,0 +1,40 @@
+#pragma once
+// One simulated phone running the game headless: the device, the save store and the app's engine.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/store/key_value_store.h"
+
+namespace patrol::sim {
+
+class SimApp {
+ public:
+  // Uses the store file at `storePath`; with none, a fresh file in a temporary folder removed at the end.
+  explicit SimApp(std::optional<std::filesystem::path> storePath = std::nullopt);
+  ~SimApp();
+
+  Host& host() { return host_; }
+  Engine* engine() { return engine_.get(); }
+  KeyValueStore& store() { return *store_; }
+  double step = 1.0 / 60.0;
+
+  // Launches the app (process-wide values as at app start) and runs its first frame.
+  void Start(std::optional<std::string> scene = std::nullopt);
+  // Ends the app and launches it again from the first scene, reopening the save store from its file.
+  void Restart();
+  void End();
+  bool running() const { return engine_ != nullptr; }
+  void Frame() { engine_->Frame(step); }
+
+ private:
+  Host host_;
+  std::filesystem::path storePath_;
+  std::optional<std::filesystem::path> tempDir_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace patrol::sim

@@ -1,0 +1,41 @@
+#include "platform/device.h"
+
+#include <cctype>
+
+#include "platform/log.h"
+
+namespace patrol {
+
+DateTime Device::Now() const { return simulated_ ? simulatedNow_ : DateTime::LocalNow(); }
+
+void Device::SetClock(const DateTime& at) {
+  simulated_ = true;
+  simulatedNow_ = at;
+}
+
+void Device::AdvanceClock(double seconds) {
+  if (simulated_) simulatedNow_ = simulatedNow_.AddSeconds(seconds);
+}
+
+namespace {
+bool HasWebScheme(std::string_view url) {
+  auto starts = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+}  // namespace
+
+void Device::OpenURL(std::string_view url) {
+  if (!HasWebScheme(url)) {
+    Log::Warning("Refused to open a non-web address: " + std::string(url));
+    return;
+  }
+  openedUrls_.emplace_back(url);
+  Log::Info("Opened web page: " + std::string(url));
+}
+
+}  // namespace patrol

@@ -1,0 +1,62 @@
+#pragma once
+// Vectors and rotations of the 3D world; Euler angles are degrees, applied Z, then X, then Y.
+#include <cmath>
+
+namespace patrol {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+  constexpr Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  Vector3& operator+=(const Vector3& o) { return *this = *this + o; }
+  Vector3& operator-=(const Vector3& o) { return *this = *this - o; }
+  constexpr bool operator==(const Vector3&) const = default;
+
+  float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  Vector3 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-6f ? *this / m : Vector3{};
+  }
+  static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+  static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
+};
+
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
+  static Quaternion AngleAxis(float degrees, const Vector3& axis);
+  // Rotation of Euler angles in degrees: Z first, then X, then Y (world axes).
+  static Quaternion Euler(float x, float y, float z);
+  static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+  // Euler angles in degrees, each in [0, 360).
+  Vector3 EulerAngles() const;
+
+  Quaternion operator*(const Quaternion& o) const;
+  Vector3 operator*(const Vector3& v) const;
+  Quaternion Inverse() const { return {-x, -y, -z, w}; }
+  Quaternion Normalized() const;
+  static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  // Angle in degrees between two rotations.
+  static float Angle(const Quaternion& a, const Quaternion& b);
+  // Spherical interpolation along the shortest path.
+  static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+};
+
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+}  // namespace patrol

@@ -1,0 +1,167 @@
+#include "platform/sequence.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/behaviour.h"
+#include "platform/log.h"
+
+namespace patrol {
+namespace {
+// A wait is over once its clock has reached the due time; the tolerance absorbs the rounding of summed frame steps.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
+
+void Sequence::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Timed sequence stopped by an error: ") + e.what());
+  } catch (...) {
+    Log::Error("Timed sequence stopped by an error");
+  }
+}
+
+void Wait::await_suspend(Sequence::Handle h) const { h.promise().scheduler->ScheduleScaled(h.promise().id, seconds); }
+void WaitRealtime::await_suspend(Sequence::Handle h) const {
+  h.promise().scheduler->ScheduleRealtime(h.promise().id, seconds);
+}
+void NextFrame::await_suspend(Sequence::Handle h) const { h.promise().scheduler->ScheduleNextFrame(h.promise().id); }
+
+Scheduler::~Scheduler() {
+  for (Record& r : records_) {
+    if (r.handle) r.handle.destroy();
+  }
+}
+
+Scheduler::Record* Scheduler::Find(SequenceId id) {
+  if (id.slot >= records_.size()) return nullptr;
+  Record& r = records_[id.slot];
+  return (r.handle && r.generation == id.generation) ? &r : nullptr;
+}
+
+const Scheduler::Record* Scheduler::Find(SequenceId id) const {
+  return const_cast<Scheduler*>(this)->Find(id);
+}
+
+SequenceId Scheduler::Start(Behaviour* owner, std::string_view name, Sequence sequence) {
+  Sequence::Handle handle = sequence.Release();
+  if (!handle) return {};
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  Record& r = records_[slot];
+  r.handle = handle;
+  r.owner = owner;
+  r.name = std::string(name);
+  r.running = false;
+  r.stopped = false;
+  SequenceId id{slot, r.generation};
+  handle.promise().scheduler = this;
+  handle.promise().id = id;
+  ++live_;
+  if (owner) owner->sequences_.push_back(id);
+  Resume(id);
+  return id;
+}
+
+void Scheduler::Resume(SequenceId id) {
+  Record* r = Find(id);
+  if (!r || r->stopped) return;
+  r->running = true;
+  Sequence::Handle h = r->handle;
+  h.resume();
+  r = &records_[id.slot];  // the resumed step may have started sequences and moved the records
+  r->running = false;
+  if (r->stopped || h.done()) Free(id);
+}
+
+void Scheduler::Free(SequenceId id) {
+  Record& r = records_[id.slot];
+  r.handle.destroy();
+  r.handle = nullptr;
+  if (r.owner) std::erase(r.owner->sequences_, id);
+  r.owner = nullptr;
+  r.name.clear();
+  ++r.generation;
+  freeSlots_.push_back(id.slot);
+  --live_;
+}
+
+void Scheduler::Stop(SequenceId id) {
+  Record* r = Find(id);
+  if (!r || r->stopped) return;
+  r->stopped = true;
+  if (!r->running) Free(id);
+}
+
+void Scheduler::StopNamed(const Behaviour* owner, std::string_view name) {
+  if (!owner) return;
+  std::vector<SequenceId> ids = owner->sequences_;
+  for (SequenceId id : ids) {
+    const Record* r = Find(id);
+    if (r && r->name == name) Stop(id);
+  }
+}
+
+void Scheduler::StopAll(const Behaviour* owner) {
+  if (!owner) return;
+  std::vector<SequenceId> ids = owner->sequences_;
+  for (SequenceId id : ids) Stop(id);
+}
+
+bool Scheduler::IsRunning(SequenceId id) const {
+  const Record* r = Find(id);
+  return r && !r->stopped;
+}
+
+bool Scheduler::IsRunning(const Behaviour* owner, std::string_view name) const {
+  if (!owner) return false;
+  for (SequenceId id : owner->sequences_) {
+    const Record* r = Find(id);
+    if (r && !r->stopped && r->name == name) return true;
+  }
+  return false;
+}
+
+void Scheduler::SetClocks(double scaledNow, double realNow, uint64_t frame) {
+  scaledNow_ = scaledNow;
+  realNow_ = realNow;
+  frame_ = frame;
+}
+
+void Scheduler::Push(Heap& heap, double due, SequenceId id) { heap.push(Entry{due, order_++, frame_, id}); }
+
+void Scheduler::ScheduleScaled(SequenceId id, double seconds) {
+  Push(scaled_, scaledNow_ + std::max(0.0, seconds), id);
+}
+void Scheduler::ScheduleRealtime(SequenceId id, double seconds) {
+  Push(realtime_, realNow_ + std::max(0.0, seconds), id);
+}
+void Scheduler::ScheduleNextFrame(SequenceId id) { nextFrame_.push_back(id); }
+
+void Scheduler::DrainHeap(Heap& heap, double now) {
+  while (!heap.empty()) {
+    const Entry& top = heap.top();
+    // Entries made in this frame have due >= now, and all that tie with them were made later: none may run yet.
+    if (top.due > now + kDueTolerance || top.frame >= frame_) break;
+    SequenceId id = top.id;
+    heap.pop();
+    Resume(id);
+  }
+}
+
+void Scheduler::ResumeDue() {
+  std::vector<SequenceId> frameWaits;
+  frameWaits.swap(nextFrame_);
+  for (SequenceId id : frameWaits) Resume(id);
+  DrainHeap(scaled_, scaledNow_);
+  DrainHeap(realtime_, realNow_);
+}
+
+}  // namespace patrol

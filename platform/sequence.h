@@ -1,0 +1,147 @@
+#pragma once
+// Timed sequences: coroutines owned by a behaviour that run in steps separated by waits.
+//
+//   Sequence LOADING() {
+//     Show(loadingpnl);
+//     co_await Wait(5);          // scaled game seconds; stands still at time scale 0
+//     co_await WaitRealtime(1);  // unscaled real seconds
+//     co_await NextFrame();      // exactly one frame
+//   }
+//   StartSequence("LOADING", LOADING());   // the first step runs inside this call
+#include <coroutine>
+#include <cstdint>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace patrol {
+
+class Behaviour;
+class Scheduler;
+
+// Identifies one started sequence; stays invalid once the sequence has ended.
+struct SequenceId {
+  uint32_t slot = UINT32_MAX;
+  uint32_t generation = 0;
+  bool operator==(const SequenceId&) const = default;
+};
+
+class Sequence {
+ public:
+  struct promise_type {
+    Scheduler* scheduler = nullptr;
+    SequenceId id;
+
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Sequence& operator=(Sequence&&) = delete;
+  ~Sequence() {
+    if (handle_) handle_.destroy();
+  }
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  explicit Sequence(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+// Waits this many seconds of scaled game time.
+struct Wait {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits this many seconds of unscaled real time (runs on while the game is paused).
+struct WaitRealtime {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Keeps the waiting sequences by due time, so a frame touches only the sequences that are due.
+class Scheduler {
+ public:
+  Scheduler() = default;
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Starts a sequence for its owner and runs its first step at once.
+  SequenceId Start(Behaviour* owner, std::string_view name, Sequence sequence);
+  // Ends a sequence: none of its remaining steps run. Safe from inside the sequence itself.
+  void Stop(SequenceId id);
+  void StopNamed(const Behaviour* owner, std::string_view name);
+  void StopAll(const Behaviour* owner);
+  bool IsRunning(SequenceId id) const;
+  bool IsRunning(const Behaviour* owner, std::string_view name) const;
+  size_t Count() const { return live_; }
+
+  // Clock readings of the frame in progress.
+  void SetClocks(double scaledNow, double realNow, uint64_t frame);
+  // Resumes, in due order, every sequence whose wait has passed in this frame.
+  void ResumeDue();
+
+  void ScheduleScaled(SequenceId id, double seconds);
+  void ScheduleRealtime(SequenceId id, double seconds);
+  void ScheduleNextFrame(SequenceId id);
+
+ private:
+  struct Record {
+    Sequence::Handle handle;
+    Behaviour* owner = nullptr;
+    std::string name;
+    uint32_t generation = 0;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct Entry {
+    double due;
+    uint64_t order;
+    uint64_t frame;
+    SequenceId id;
+    bool operator>(const Entry& o) const { return due != o.due ? due > o.due : order > o.order; }
+  };
+  using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+
+  Record* Find(SequenceId id);
+  const Record* Find(SequenceId id) const;
+  void Resume(SequenceId id);
+  void Free(SequenceId id);
+  void Push(Heap& heap, double due, SequenceId id);
+  void DrainHeap(Heap& heap, double now);
+
+  std::vector<Record> records_;
+  std::vector<uint32_t> freeSlots_;
+  Heap scaled_;
+  Heap realtime_;
+  std::vector<SequenceId> nextFrame_;
+  double scaledNow_ = 0;
+  double realNow_ = 0;
+  uint64_t frame_ = 0;
+  uint64_t order_ = 0;
+  size_t live_ = 0;
+};
+
+}  // namespace patrol

@@ -1,0 +1,90 @@
+#pragma once
+// User-interface widgets: texts, images with a fill, buttons, sliders and text inputs.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+
+namespace patrol {
+
+// A widget is a component that can be enabled and that needs no per-frame call.
+class Widget : public Behaviour {
+ public:
+  Widget() { wantsUpdate_ = false; }
+};
+
+class Text : public Widget {
+ public:
+  std::string text;
+  Text() = default;
+  explicit Text(std::string t) : text(std::move(t)) {}
+};
+
+class Image : public Widget {
+ public:
+  float fillAmount = 1;
+  std::string sprite;  // name of the picture it shows
+  Image() = default;
+  explicit Image(std::string s) : sprite(std::move(s)) {}
+};
+
+// A list of listeners; those the scene wires come first, those added later by code run after them.
+template <class... A>
+class Listeners {
+ public:
+  void Add(std::function<void(A...)> f) { list_.push_back(std::move(f)); }
+  void Clear() { list_.clear(); }
+  size_t size() const { return list_.size(); }
+  void Invoke(A... args) const {
+    auto snapshot = list_;  // a listener may add or clear listeners
+    for (auto& f : snapshot) f(args...);
+  }
+
+ private:
+  std::vector<std::function<void(A...)>> list_;
+};
+
+class Button : public Widget {
+ public:
+  bool interactable = true;
+  Listeners<> onClick;
+
+  // A press reaches the listeners only while the button is interactable, enabled and on screen.
+  bool Press() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.Invoke();
+    return true;
+  }
+};
+
+class Slider : public Widget {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value = 0;
+  bool interactable = true;
+  Listeners<float> onValueChanged;
+
+  void SetValue(float v) {
+    v = v < minValue ? minValue : (v > maxValue ? maxValue : v);
+    if (v == value) return;
+    value = v;
+    onValueChanged.Invoke(value);
+  }
+};
+
+class InputField : public Widget {
+ public:
+  std::string text;
+  bool interactable = true;
+  Listeners<const std::string&> onValueChanged;
+
+  void SetText(std::string t) {
+    if (t == text) return;
+    text = std::move(t);
+    onValueChanged.Invoke(text);
+  }
+};
+
+}  // namespace patrol

@@ -1,12 +1,6 @@
 #include "scenes/game.h"
 
-#include "ads/admob_manager.h"
-#include "ads/ads_controller.h"
-#include "foundation/scene_load.h"
-#include "foundation/splash.h"
-#include "frontend/main_menu.h"
-#include "level/game_manager.h"
-#include "platform/reflect.h"
+#include "scenes/classes.h"
 
 namespace patrol {
 
@@ -23,12 +17,13 @@ EngineConfig GameConfig() {
 }
 
 void RegisterGameClasses() {
-  for (const ClassInfo* info : {&splash::Class(), &SceneLoad::Class(), &MainMenu::Class(), &GameManager::Class(),
-                                &AdsController::Class(), &AdmobManager::Class()})
-    Registry::Add(*info);
+  RegisterFoundationClasses();
+  RegisterLevelClasses();
+  RegisterMissionClasses();
+  RegisterFrontendClasses();
+  RegisterRewardsClasses();
+  RegisterAdsClasses();
+  RegisterDressingClasses();
 }
-
-// The ad facade and manager join here once the simulated ads SDK exists; until then ad requests are skipped.
-void BuildPersistentObjects(Engine&) {}
 
 }  // namespace patrol

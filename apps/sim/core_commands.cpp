@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/sim/runner.h"
+#include "apps/sim/subsystem_commands.h"
 #include "platform/colliders.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -299,6 +300,11 @@ void RegisterCoreCommands() {
   ObjectChecks();
   LogChecks();
   EngineChecks();
+  RegisterLevelCommands();
+  RegisterMissionCommands();
+  RegisterFrontendCommands();
+  RegisterAdsCommands();
+  RegisterPhysicsCommands();
 }
 
 }  // namespace patrol::sim

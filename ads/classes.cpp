@@ -1,0 +1,12 @@
+#include "platform/reflect.h"
+#include "scenes/classes.h"
+#include "ads/admob_manager.h"
+#include "ads/ads_controller.h"
+
+namespace patrol {
+
+void RegisterAdsClasses() {
+  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{&AdsController::Class(), &AdmobManager::Class()}) Registry::Add(*info);
+}
+
+}  // namespace patrol

@@ -1,0 +1,8 @@
+#include "apps/sim/runner.h"
+#include "apps/sim/subsystem_commands.h"
+
+namespace patrol::sim {
+
+void RegisterPhysicsCommands() {}
+
+}  // namespace patrol::sim

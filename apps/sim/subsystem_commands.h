@@ -1,0 +1,12 @@
+#pragma once
+// Runner commands that belong to one subsystem each; the core commands register them.
+
+namespace patrol::sim {
+
+void RegisterLevelCommands();
+void RegisterMissionCommands();
+void RegisterFrontendCommands();
+void RegisterAdsCommands();
+void RegisterPhysicsCommands();
+
+}  // namespace patrol::sim

@@ -1,0 +1,10 @@
+#include "platform/reflect.h"
+#include "scenes/classes.h"
+
+namespace patrol {
+
+void RegisterRewardsClasses() {
+  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{}) Registry::Add(*info);
+}
+
+}  // namespace patrol

@@ -8,6 +8,15 @@
 
 namespace patrol {
 
+// Where a widget sits on screen: a rectangle in a 1280 x 720 reference layout, origin at the top left, relative to
+// the rectangle of the nearest parent that has one (or to the screen). The desktop client scales it to the window.
+class UiRect : public Behaviour {
+ public:
+  float x = 0, y = 0, width = 1280, height = 720;
+  UiRect() { wantsUpdate_ = false; }
+  UiRect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) { wantsUpdate_ = false; }
+};
+
 // A widget is a component that can be enabled and that needs no per-frame call.
 class Widget : public Behaviour {
  public:

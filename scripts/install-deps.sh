@@ -6,6 +6,10 @@ packages=(
   build-essential cmake pkg-config
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev
+  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  xvfb xauth
+  clang
 )
 
 missing=()

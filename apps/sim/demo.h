@@ -1,8 +1,37 @@
 #pragma once
+// The scripted road through the game that `patrol-sim demo` plays, printed with game-time stamps.
+#include <functional>
+#include <string>
+
+#include "apps/sim/sim_app.h"
 
 namespace patrol::sim {
 
-// Plays a scripted road through the game and prints what happens, with game-time stamps.
+// Prints log lines, scene loads and coin payments as the demo's frames run.
+class Narrator {
+ public:
+  explicit Narrator(SimApp& app);
+  ~Narrator();
+
+  void Say(const std::string& what) const;
+  // Runs frames until `done` holds or `seconds` of real time have passed; false when `done` never held.
+  bool RunUntil(double seconds, const std::function<bool()>& done);
+  // Runs frames for `seconds` of real time.
+  void Run(double seconds) { RunUntil(seconds, nullptr); }
+  void Observe();
+  bool InScene(const char* scene) const { return app_.engine()->activeSceneName() == scene; }
+  SimApp& app() { return app_; }
+
+ private:
+  SimApp& app_;
+  std::string scene_;
+  int score_ = 0;
+};
+
+// The stretches of the road, each owned by the subsystem it shows; each returns false when the road broke off.
+bool DemoMenu(Narrator& n);
+bool DemoGameplay(Narrator& n);
+
 int RunDemo();
 
 }  // namespace patrol::sim

@@ -228,8 +228,8 @@ void Engine::Disable(Behaviour* b) {
   b->OnDisable();
 }
 
+// Only behaviours that were enabled receive the hook, so an already hidden part of the tree stays quiet.
 void Engine::DisableTree(GameObject* object) {
-  if (!object->active_) return;
   std::vector<GameObject*> children;
   for (auto& c : object->children_) children.push_back(c.get());
   for (auto it = children.rbegin(); it != children.rend(); ++it) DisableTree(*it);

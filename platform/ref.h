@@ -20,9 +20,8 @@ class Object {
   };
   Life* life() const { return life_; }
 
-  static void Release(Life* life) {
-    if (life && --life->refs == 0) delete life;
-  }
+  // Drops one holder of the record; the last one frees it.
+  static void Release(Life* life);
 
  private:
   Life* life_;

@@ -1,0 +1,137 @@
+#include "platform/sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/engine_fixture.h"
+
+namespace patrol::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A behaviour whose sequences write their steps into the journal.
+class Stepper : public Behaviour {
+ public:
+  Sequence Scaled(double seconds) {
+    Journal().push_back("scaled:1");
+    co_await Wait(seconds);
+    Journal().push_back("scaled:2");
+  }
+  Sequence Real(double seconds) {
+    Journal().push_back("real:1");
+    co_await WaitRealtime(seconds);
+    Journal().push_back("real:2");
+  }
+  Sequence Frames() {
+    Journal().push_back("frame:1");
+    co_await NextFrame();
+    Journal().push_back("frame:2");
+    co_await NextFrame();
+    Journal().push_back("frame:3");
+  }
+  Sequence StopsEverything() {
+    Journal().push_back("stopper:1");
+    co_await Wait(1);
+    StopAllSequences();
+    Journal().push_back("stopper:2 (same step, after the stop)");
+    co_await Wait(1);
+    Journal().push_back("stopper:3");
+  }
+  Sequence Forever(std::string name) {
+    for (int i = 0;; ++i) {
+      Journal().push_back(name + ":" + std::to_string(i));
+      co_await Wait(1);
+    }
+  }
+};
+
+struct SequenceTest : ::testing::Test {
+  EngineFixture f;
+  Stepper* s = nullptr;
+  Engine* e = nullptr;
+  void SetUp() override {
+    f.buildA = [](Engine& eng) { eng.CreateObject("stepper")->AddComponent<Stepper>(); };
+    e = &f.Launch();
+    s = e->FindByName("stepper")->GetComponent<Stepper>();
+    Journal().clear();
+  }
+};
+
+TEST_F(SequenceTest, FirstStepRunsInsideTheStartingCall) {
+  s->StartSequence("Scaled", s->Scaled(1));
+  EXPECT_EQ(Journal(), (Strings{"scaled:1"}));
+  EXPECT_TRUE(s->IsSequenceRunning("Scaled"));
+}
+
+TEST_F(SequenceTest, ScaledWaitResumesOnTheFrameItIsDueAndNotBefore) {
+  s->StartSequence("Scaled", s->Scaled(0.5));
+  f.Frames(29);
+  EXPECT_EQ(Journal().size(), 1u);
+  f.Frames(1);  // 30 frames of 1/60 s: exactly 0.5 s
+  EXPECT_EQ(Journal(), (Strings{"scaled:1", "scaled:2"}));
+  EXPECT_FALSE(s->IsSequenceRunning("Scaled"));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, AtTimeScaleZeroScaledWaitsStandStillAndRealTimeWaitsRun) {
+  e->SetTimeScale(0);
+  s->StartSequence("Scaled", s->Scaled(0.1));
+  s->StartSequence("Real", s->Real(0.1));
+  f.Frames(120);
+  EXPECT_EQ(Journal(), (Strings{"scaled:1", "real:1", "real:2"}));
+  e->SetTimeScale(1);
+  f.Frames(6);
+  EXPECT_EQ(Journal().back(), "scaled:2");
+}
+
+TEST_F(SequenceTest, ZeroWaitAndNextFrameResumeInALaterFrame) {
+  s->StartSequence("Frames", s->Frames());
+  s->StartSequence("Scaled", s->Scaled(0));
+  EXPECT_EQ(Journal(), (Strings{"frame:1", "scaled:1"}));
+  f.Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"frame:1", "scaled:1", "frame:2", "scaled:2"}));
+  f.Frames(1);
+  EXPECT_EQ(Journal().back(), "frame:3");
+}
+
+TEST_F(SequenceTest, StopAllFromInsideASequenceEndsItAndItsSiblings) {
+  s->StartSequence("Other", s->Forever("other"));
+  s->StartSequence("Stopper", s->StopsEverything());
+  f.Frames(180);
+  EXPECT_EQ(Journal(), (Strings{"other:0", "stopper:1", "other:1", "stopper:2 (same step, after the stop)"}));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, StopByNameLeavesTheOthersRunning) {
+  s->StartSequence("A", s->Forever("a"));
+  s->StartSequence("B", s->Forever("b"));
+  s->StopSequence("A");
+  f.Frames(60);
+  EXPECT_EQ(Journal(), (Strings{"a:0", "b:0", "b:1"}));
+}
+
+TEST_F(SequenceTest, DestroyingTheOwnerWhileWaitingEndsItsSequences) {
+  s->StartSequence("Scaled", s->Scaled(1));
+  e->Destroy(&s->gameObject());
+  f.Frames(120);
+  EXPECT_EQ(Journal(), (Strings{"scaled:1"}));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, SequencesRunOnWhileTheirObjectIsHidden) {
+  s->StartSequence("Scaled", s->Scaled(0.5));
+  s->gameObject().SetActive(false);
+  f.Frames(30);
+  EXPECT_EQ(Journal().back(), "scaled:2");
+}
+
+TEST_F(SequenceTest, WaitsOfManySequencesResumeInDueOrder) {
+  s->StartSequence("Late", s->Scaled(0.3));
+  s->StartSequence("Early", s->Real(0.1));
+  Journal().clear();
+  f.Frames(30);
+  EXPECT_EQ(Journal(), (Strings{"real:2", "scaled:2"}));
+}
+
+}  // namespace
+}  // namespace patrol::testing

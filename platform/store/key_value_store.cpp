@@ -1,0 +1,355 @@
+#include "platform/store/key_value_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace patrol {
+namespace {
+
+constexpr int kApplicationId = 0x50545231;  // "PTR1" in the file header marks the file as a save store
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 100;  // keeps a frame from stalling long when another process holds the file
+
+// Stored as written by SQLite (it keeps the text of a CREATE TABLE as given), so they double as the schema check.
+constexpr std::string_view kCreateKv =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL CHECK (typeof(value) = 'text' OR "
+    "(typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))) STRICT, WITHOUT ROWID";
+constexpr std::string_view kCreateMeta =
+    "CREATE TABLE meta(id INTEGER PRIMARY KEY CHECK (id = 1), saves INTEGER NOT NULL) STRICT";
+
+// Files SQLite may keep beside the database; they belong to it and move with it.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Owns a statement used only while opening.
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(handle); }
+};
+
+bool IsUnreadable(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return message != nullptr ? message : sqlite3_errstr(rc);
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may have a null pointer, which SQLite would store as NULL instead of an empty string.
+  sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Makes a newly created file's directory entry durable.
+void SyncDirectory(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+// Moves the unreadable file and its side files out of the way; returns the new name, or empty on failure.
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& reason) {
+  long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::error_code ec;
+  std::string base = ".corrupt-" + std::to_string(now);
+  std::filesystem::path target = WithSuffix(path, base);
+  for (int n = 1; std::filesystem::exists(target, ec) && n < 1000; ++n) {
+    target = WithSuffix(path, base + "-" + std::to_string(n));
+  }
+  std::filesystem::rename(path, target, ec);
+  if (ec) {
+    reason += "; moving it aside failed: " + ec.message();
+    return {};
+  }
+  for (const char* suffix : kSideSuffixes) {
+    std::filesystem::path side = WithSuffix(path, suffix);
+    if (!std::filesystem::exists(side, ec)) continue;
+    std::filesystem::rename(side, WithSuffix(target, suffix), ec);
+    // A side file left behind would be replayed into the new store, so it must go one way or the other.
+    if (ec && !std::filesystem::remove(side, ec)) {
+      reason += "; removing " + side.string() + " failed: " + ec.message();
+      return {};
+    }
+  }
+  SyncDirectory(path.parent_path());
+  return target;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)) {
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+
+  std::string reason;
+  OpenResult result = Open(reason);
+  if (result == OpenResult::Unreadable) {
+    Close();
+    std::filesystem::path moved = MoveAside(path_, reason);
+    if (!moved.empty()) {
+      Log::Warning("Save store " + path_.string() + " could not be read (" + reason + "); moved aside as " +
+                   moved.string() + ", starting on defaults");
+      reason.clear();
+      result = Open(reason);
+    } else {
+      result = OpenResult::Failed;
+    }
+  }
+  if (result != OpenResult::Ok) {
+    Close();
+    values_.clear();
+    Log::Warning("Save store " + path_.string() + " could not be opened (" + reason +
+                 "); progress will not be saved this session");
+  }
+}
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
+  std::error_code ec;
+  bool isNew = !std::filesystem::exists(path_, ec);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    reason = ErrorText(db_, rc);
+    return OpenResult::Failed;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // Runs one statement to completion, collecting the first column of each row.
+  auto run = [&](std::string_view sql, std::vector<std::string>* rows) -> int {
+    Statement statement;
+    int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.handle, nullptr);
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+      code = sqlite3_step(statement.handle);
+      if (code == SQLITE_ROW && rows != nullptr) {
+        const unsigned char* text = sqlite3_column_text(statement.handle, 0);
+        rows->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+      }
+    }
+    if (code != SQLITE_DONE) reason = ErrorText(db_, code);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  };
+  auto failure = [&](int code) { return IsUnreadable(code) ? OpenResult::Unreadable : OpenResult::Failed; };
+
+  // Until the file is known to be ours, closing must not checkpoint into it or delete its side files.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // The first read tells whether the file is a database at all; nothing is written before the schema is checked.
+  std::vector<std::string> rows;
+  if ((rc = run("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", &rows)) !=
+      SQLITE_OK) {
+    return failure(rc);
+  }
+  std::vector<std::string> header;
+  if ((rc = run("PRAGMA application_id", &header)) != SQLITE_OK ||
+      (rc = run("PRAGMA user_version", &header)) != SQLITE_OK) {
+    return failure(rc);
+  }
+  bool blank = rows.empty() && header == std::vector<std::string>{"0", "0"};
+  if (!blank) {
+    std::vector<std::string> expected = {"table kv: " + std::string(kCreateKv),
+                                         "table meta: " + std::string(kCreateMeta)};
+    if (header != std::vector<std::string>{std::to_string(kApplicationId), std::to_string(kSchemaVersion)} ||
+        rows != expected) {
+      reason = "not a save store of this game";
+      return OpenResult::Unreadable;
+    }
+    rows.clear();
+    if ((rc = run("PRAGMA quick_check", &rows)) != SQLITE_OK) return failure(rc);
+    if (rows != std::vector<std::string>{"ok"}) {
+      reason = "damaged: " + (rows.empty() ? std::string("no check result") : rows[0]);
+      return OpenResult::Unreadable;
+    }
+  }
+
+  rows.clear();
+  if ((rc = run("PRAGMA journal_mode = WAL", &rows)) != SQLITE_OK) return failure(rc);
+  if (rows != std::vector<std::string>{"wal"}) {
+    reason = "write-ahead log unavailable";
+    return OpenResult::Failed;
+  }
+  if ((rc = run("PRAGMA synchronous = NORMAL", nullptr)) != SQLITE_OK) return failure(rc);
+  if (blank) {
+    // A new or empty file gets the schema.
+    std::string create = "BEGIN IMMEDIATE; " + std::string(kCreateKv) + "; " + std::string(kCreateMeta) +
+                         "; INSERT INTO meta(id, saves) VALUES(1, 0); PRAGMA application_id = " +
+                         std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                         "; COMMIT";
+    char* message = nullptr;
+    rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+      reason = message != nullptr ? message : sqlite3_errstr(rc);
+      sqlite3_free(message);
+      return failure(rc);
+    }
+    if (isNew) SyncDirectory(path_.parent_path());
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> loaded;
+  {
+    Statement select;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select.handle, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+      rc = sqlite3_step(select.handle);
+      if (rc != SQLITE_ROW) break;
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+      std::string keyText(key != nullptr ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 0)));
+      if (sqlite3_column_type(select.handle, 1) == SQLITE_INTEGER) {
+        loaded.emplace(std::move(keyText), static_cast<int>(sqlite3_column_int64(select.handle, 1)));
+      } else {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 1));
+        loaded.emplace(std::move(keyText),
+                       std::string(text != nullptr ? text : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1))));
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      reason = ErrorText(db_, rc);
+      return failure(rc);
+    }
+  }
+
+  struct {
+    sqlite3_stmt** handle;
+    const char* sql;
+  } prepared[] = {
+      {&upsert_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&delete_, "DELETE FROM kv WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM kv"},
+      {&markSaved_, "INSERT INTO meta(id, saves) VALUES(1, 1) ON CONFLICT(id) DO UPDATE SET saves = saves + 1"},
+  };
+  for (auto& p : prepared) {
+    rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.handle, nullptr);
+    if (rc != SQLITE_OK) {
+      reason = ErrorText(db_, rc);
+      return failure(rc);
+    }
+  }
+  values_ = std::move(loaded);
+  return OpenResult::Ok;
+}
+
+void KeyValueStore::Close() {
+  for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_, &markSaved_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void KeyValueStore::Write(sqlite3_stmt* statement, std::string_view action) {
+  int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) {
+    std::string message = ErrorText(db_, rc);
+    Log::Warning("Save store " + path_.string() + ": could not " + std::string(action) + " (" + message +
+                 "); the game goes on with what it has in memory");
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+  }
+  return std::string(defaultValue);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (db_ == nullptr) return;
+  BindText(upsert_, 1, key);
+  sqlite3_bind_int(upsert_, 2, value);
+  Write(upsert_, "write \"" + std::string(key) + "\"");
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second.emplace<std::string>(value);
+  } else {
+    values_.emplace(std::string(key), std::string(value));
+  }
+  if (db_ == nullptr) return;
+  BindText(upsert_, 1, key);
+  BindText(upsert_, 2, value);
+  Write(upsert_, "write \"" + std::string(key) + "\"");
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  if (db_ == nullptr) return;
+  BindText(delete_, 1, key);
+  Write(delete_, "delete \"" + std::string(key) + "\"");
+}
+
+void KeyValueStore::DeleteAll() {
+  values_.clear();
+  if (db_ == nullptr) return;
+  Write(deleteAll_, "delete every key");
+}
+
+void KeyValueStore::Save() {
+  if (db_ == nullptr) return;
+  // SQLite applies a synchronous setting when the PRAGMA is compiled, so these run afresh instead of kept prepared.
+  // A FULL commit syncs the whole write-ahead log, so every earlier write becomes durable with it.
+  int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    Write(markSaved_, "save");
+  } else {
+    Log::Warning("Save store " + path_.string() + ": could not save (" + ErrorText(db_, rc) + ")");
+  }
+  sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+}
+
+const std::filesystem::path& KeyValueStore::Path() const { return path_; }
+
+std::filesystem::path KeyValueStore::DefaultPath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && *dataHome != '\0') return std::filesystem::path(dataHome) / "patrol" / "save.db";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : "") / ".local" / "share" / "patrol" / "save.db";
+}
+
+}  // namespace patrol

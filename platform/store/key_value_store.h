@@ -1,0 +1,63 @@
+#pragma once
+// The game's persistent save store: typed values by key, read from memory and written through to an SQLite file.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace patrol {
+
+class KeyValueStore {
+ public:
+  // Opens or creates the store at `path`, creating parent folders. A file that cannot be read as a save store is
+  // moved aside as "<path>.corrupt-<unix time>" (with its side files), a warning is logged and the store starts empty.
+  explicit KeyValueStore(std::filesystem::path path);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The stored int, or `defaultValue` when the key is absent or holds text.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  // The stored text, or `defaultValue` when the key is absent or holds an int.
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Every write is on disk once it returns and survives the game being killed; Save() also makes them all survive a
+  // power cut (a synchronous commit).
+  void Save();
+  const std::filesystem::path& Path() const;
+  // $XDG_DATA_HOME/patrol/save.db when XDG_DATA_HOME is set and not empty, else $HOME/.local/share/patrol/save.db.
+  static std::filesystem::path DefaultPath();
+
+ private:
+  enum class OpenResult { Ok, Unreadable, Failed };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  using Value = std::variant<int, std::string>;
+
+  OpenResult Open(std::string& reason);
+  void Close();
+  // Runs a prepared write with its parameters bound, then resets it; on failure logs one warning.
+  void Write(sqlite3_stmt* statement, std::string_view action);
+
+  std::filesystem::path path_;
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  sqlite3* db_ = nullptr;  // null when the file could not be opened: the store then lives in memory only
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* markSaved_ = nullptr;
+};
+
+}  // namespace patrol

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -271,10 +272,13 @@ class ClassBuilder {
   static std::string Invoke(const std::vector<std::string>& args, F&& f) {
     if (args.size() != sizeof...(A))
       return "takes " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size());
+    return InvokeWith<A...>(args, f, std::index_sequence_for<A...>{});
+  }
+
+  template <class... A, class F, size_t... I>
+  static std::string InvokeWith(const std::vector<std::string>& args, F& f, std::index_sequence<I...>) {
     bool ok = true;
-    size_t i = 0;
-    // Braced initialisation converts the arguments left to right.
-    std::tuple<std::decay_t<A>...> values{reflect::Arg<A>(args[i++], ok)...};
+    std::tuple<std::decay_t<A>...> values{reflect::Arg<A>(args[I], ok)...};
     if (!ok) return "an argument does not fit the operation's parameter types";
     std::apply(f, values);
     return {};

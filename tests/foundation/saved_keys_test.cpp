@@ -1,0 +1,33 @@
+#include "foundation/saved_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "apps/sim/sim_app.h"
+#include "platform/log.h"
+
+namespace patrol {
+namespace {
+
+TEST(AddToTotal, AddsAndHoldsInsideTheIntegerRange) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.Start();
+  struct Case {
+    int before, amount, after;
+  } cases[] = {{0, 500, 500},
+               {INT_MAX - 10, 100, INT_MAX},
+               {INT_MAX, INT_MAX, INT_MAX},
+               {INT_MIN + 1, -5, INT_MIN},
+               {1000, -300, 700}};
+  for (const Case& k : cases) {
+    app.store().SetInt(keys::Score, k.before);
+    EXPECT_EQ(AddToTotal(keys::Score, k.amount), k.after) << k.before << " + " << k.amount;
+    EXPECT_EQ(app.store().GetInt(keys::Score), k.after);
+  }
+  EXPECT_EQ(AddToTotal(keys::TotalCash, 70), 70) << "an absent total counts as 0";
+}
+
+}  // namespace
+}  // namespace patrol

@@ -185,8 +185,10 @@ void Engine::Register(Behaviour* b) {
 }
 
 void Engine::Unregister(Behaviour* b) {
-  if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b)
+  if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b) {
     behaviours_[b->registryIndex_] = nullptr;
+    registryHasGaps_ = true;
+  }
   b->registryIndex_ = SIZE_MAX;
   std::erase(pendingStart_, b);
 }
@@ -289,6 +291,8 @@ void Engine::FlushDestroyed() {
     }
   }
   if (!pendingDestroy_.empty()) Log::Warning("Objects kept destroying each other; the rest go next frame");
+  if (!registryHasGaps_) return;
+  registryHasGaps_ = false;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
 }

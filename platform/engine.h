@@ -173,6 +173,7 @@ class Engine {
   int building_ = 0;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Behaviour*> behaviours_;
+  bool registryHasGaps_ = false;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> roots_;

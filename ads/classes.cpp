@@ -2,11 +2,14 @@
 #include "scenes/classes.h"
 #include "ads/admob_manager.h"
 #include "ads/ads_controller.h"
+#include "ads/interstitial_ad_manager.h"
 
 namespace patrol {
 
 void RegisterAdsClasses() {
-  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{&AdsController::Class(), &AdmobManager::Class()}) Registry::Add(*info);
+  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{
+           &AdsController::Class(), &AdmobManager::Class(), &InterstitialAdManager::Class()})
+    Registry::Add(*info);
 }
 
 }  // namespace patrol

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/sim/demo.h"
+#include "apps/sim/load.h"
 #include "apps/sim/runner.h"
 #include "platform/log.h"
 
@@ -14,7 +15,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
-               "       patrol-sim demo                      play a scripted road through the game\n");
+               "       patrol-sim demo                      play a scripted road through the game\n"
+               "       patrol-sim load --actors N --frames F  time the engine on N small actors\n");
 }
 
 int RunFiles(int argc, char** argv) {
@@ -60,6 +62,7 @@ int RunFiles(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return RunFiles(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) return patrol::sim::RunDemo();
+  if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return patrol::sim::RunLoad(argc, argv);
   Usage();
   return 2;
 }

@@ -4,8 +4,17 @@ JOBS  ?= $(shell nproc)
 
 .PHONY: play test deps build bench clean
 
+# With a display the game opens in a window; without one the headless demo plays instead.
 play: build
-	./$(BUILD)/apps/patrol-sim demo
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): playing the headless demo instead."; \
+	  $(BUILD)/patrol-sim demo; \
+	elif [ ! -x $(BUILD)/apps/desktop/patrol ]; then \
+	  echo "The desktop client was not built (SDL2, Dear ImGui or OpenGL missing): playing the headless demo instead."; \
+	  $(BUILD)/patrol-sim demo; \
+	else \
+	  $(BUILD)/apps/desktop/patrol; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,6 +1,7 @@
 #pragma once
 // One simulated phone running the game headless: the device, the save store and the app's engine.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,12 @@ class SimApp {
   void Restart();
   void End();
   bool running() const { return engine_ != nullptr; }
-  void Frame() { engine_->Frame(step); }
+  void Frame() {
+    engine_->Frame(step);
+    if (afterFrame) afterFrame(*this);
+  }
+  // Called after every frame of every app (the desktop client draws scripted runs through it); empty by default.
+  static inline std::function<void(SimApp&)> afterFrame;
 
  private:
   Host host_;

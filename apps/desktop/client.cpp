@@ -1,0 +1,193 @@
+#include "apps/desktop/client.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/desktop/frame_stats.h"
+#include "apps/desktop/scene_renderer.h"
+#include "apps/desktop/window.h"
+#include "apps/sim/demo.h"
+#include "apps/sim/runner.h"
+#include "platform/log.h"
+#include "platform/store/key_value_store.h"
+#include "scenes/game.h"
+
+namespace patrol::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// The window with what draws into it.
+struct Screen {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<UiLayer> ui;
+
+  bool Open() {
+    window = Window::Open(1280, 720);
+    if (!window) return false;
+    scene = std::make_unique<SceneRenderer>();
+    ui = std::make_unique<UiLayer>(window->font());
+    if (!scene->ok()) Log::Error("desktop: the 3D view is off (shaders failed)");
+    return true;
+  }
+
+  void Draw(const Engine& engine) {
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
+    scene->Draw(CollectScene(engine), w, h);
+    window->BeginUi();
+    ui->Draw(engine, static_cast<float>(w), static_cast<float>(h));
+    window->EndUi();
+  }
+
+  // Window keys every mode shares; false when the window is to close.
+  bool Keys(const FrameEvents& ev) {
+    for (SDL_Keycode k : ev.keysPressed)
+      if (k == SDLK_F11) window->ToggleFullscreen();
+    return !ev.quit;
+  }
+};
+
+struct Stats {
+  Clock::time_point launched;
+  std::vector<double> frameMs;
+  double firstFrame = -1, firstMenu = -1;
+
+  void Drawn(const Engine& engine, Clock::time_point frameStart) {
+    Clock::time_point now = Clock::now();
+    frameMs.push_back(Seconds(frameStart, now) * 1000);
+    if (firstFrame < 0) firstFrame = Seconds(launched, now);
+    if (firstMenu < 0 && engine.activeSceneName() == "Mainmenu") firstMenu = Seconds(launched, now);
+  }
+
+  void Print() const {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("frames %zu, frame time median %.2f ms, 99th percentile %.2f ms\n", frameMs.size(),
+                Percentile(frameMs, 50), Percentile(frameMs, 99));
+    std::printf("first frame drawn after %.3f s, first main-menu frame after %.3f s\n", firstFrame, firstMenu);
+    std::printf("peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+};
+
+void FeedText(UiLayer& ui, const FrameEvents& ev) {
+  if (!ev.typed.empty()) ui.TypeText(ev.typed);
+  for (int i = 0; i < ev.backspaces; ++i) ui.Backspace();
+  if (ev.enter) ui.Unfocus();
+}
+
+std::optional<sim::Scenario> ReadScenario(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "patrol: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return sim::ParseScenario(path, text.str());
+}
+
+}  // namespace
+
+int RunInteractive(const Options& options) {
+  Screen screen;
+  if (!screen.Open()) return 1;
+  KeyValueStore store(KeyValueStore::DefaultPath());
+  Host host;
+  host.store = &store;
+  host.device.UseSystemClock();
+  host.device.systemMemoryMB = SDL_GetSystemRAM();
+  Engine engine(GameConfig(), host);
+  Stats stats{options.launched, {}, -1, -1};
+  engine.Launch();
+  Clock::time_point last = Clock::now(), started = last;
+  while (!host.device.quitRequested()) {
+    Clock::time_point frameStart = Clock::now();
+    FrameEvents ev = screen.window->Poll();
+    if (!screen.Keys(ev)) break;
+    int w = 0, h = 0;
+    screen.window->DrawableSize(w, h);
+    screen.ui->HandleInput(engine, ev.pointer, static_cast<float>(w), static_cast<float>(h));
+    FeedText(*screen.ui, ev);
+    double dt = std::min(Seconds(last, frameStart), 0.1);
+    last = frameStart;
+    engine.Frame(dt);
+    screen.Draw(engine);
+    screen.window->Present();
+    stats.Drawn(engine, frameStart);
+    if (options.quitAfter > 0 && Seconds(started, Clock::now()) >= options.quitAfter) break;
+  }
+  if (options.stats) stats.Print();
+  return 0;
+}
+
+int RunScripted(const Options& options) {
+  Screen screen;
+  if (!screen.Open()) return 1;
+  Stats stats{options.launched, {}, -1, -1};
+  bool shot = false, closed = false, failedShot = false;
+  Clock::time_point frameStart = Clock::now();
+  // Draws a frame of the app: every frame when watching, only the moment asked for when taking a screenshot.
+  auto drawFrame = [&](sim::SimApp& app) {
+    if (closed || shot || !app.engine()) return;
+    if (!screen.Keys(screen.window->Poll())) {
+      closed = true;
+      return;
+    }
+    const Engine& engine = *app.engine();
+    if (options.screenshot) {
+      if (engine.time().unscaledTime + 1e-9 < options.at) return;
+      screen.Draw(engine);
+      shot = true;
+      failedShot = !screen.window->SavePng(*options.screenshot);
+      std::fprintf(stderr, "patrol: %s %s at %.3f s (scene \"%s\")\n", failedShot ? "could not write" : "wrote",
+                   options.screenshot->c_str(), engine.time().unscaledTime, engine.activeSceneName().c_str());
+      return;
+    }
+    screen.Draw(engine);
+    screen.window->Present();
+    stats.Drawn(engine, frameStart);
+    std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(app.step));
+    frameStart = Clock::now();
+  };
+  sim::SimApp::afterFrame = drawFrame;
+  int result = 0;
+  auto runOn = [&](sim::SimApp& app) {
+    while (options.screenshot && !shot && !closed && app.running()) app.Frame();
+  };
+  if (options.demo) {
+    result = sim::RunDemo();
+  } else if (options.scenario) {
+    std::optional<sim::Scenario> scenario = ReadScenario(*options.scenario);
+    if (!scenario) return 1;
+    sim::Runner runner;
+    auto errors = runner.Validate(*scenario);
+    for (auto& e : errors) std::fprintf(stderr, "ERROR %s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+    if (!errors.empty()) return 1;
+    runner.Run(*scenario);
+    std::printf("%d passed, %d failed\n", runner.passed(), runner.failed());
+    runOn(runner.app());
+    result = runner.failed() == 0 ? 0 : 1;
+  } else {
+    sim::SimApp app;
+    app.Start();
+    drawFrame(app);
+    runOn(app);
+  }
+  sim::SimApp::afterFrame = nullptr;
+  if (options.stats) stats.Print();
+  if (options.screenshot && !shot) {
+    std::fprintf(stderr, "patrol: the run ended before %.3f s; no screenshot\n", options.at);
+    return 1;
+  }
+  return failedShot ? 1 : result;
+}
+
+}  // namespace patrol::desktop

@@ -1,0 +1,51 @@
+// patrol: the game in a window.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "apps/desktop/client.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: patrol [--stats] [--quit-after SECONDS]           play the game\n"
+               "       patrol --screenshot FILE --at SECONDS [--scenario FILE | --demo]\n"
+               "                                                       write what the game shows then to a PNG\n"
+               "       patrol [--stats] --scenario FILE | --demo          watch a scenario or the demo play\n");
+  return 2;
+}
+
+bool Number(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  patrol::desktop::Options o;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (std::strcmp(a, "--screenshot") == 0 && hasValue) {
+      o.screenshot = argv[++i];
+    } else if (std::strcmp(a, "--at") == 0 && hasValue) {
+      if (!Number(argv[++i], o.at)) return Usage();
+    } else if (std::strcmp(a, "--scenario") == 0 && hasValue) {
+      o.scenario = argv[++i];
+    } else if (std::strcmp(a, "--demo") == 0) {
+      o.demo = true;
+    } else if (std::strcmp(a, "--stats") == 0) {
+      o.stats = true;
+    } else if (std::strcmp(a, "--quit-after") == 0 && hasValue) {
+      if (!Number(argv[++i], o.quitAfter)) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  if (o.scenario && o.demo) return Usage();
+  if (o.screenshot || o.scenario || o.demo) return patrol::desktop::RunScripted(o);
+  return patrol::desktop::RunInteractive(o);
+}

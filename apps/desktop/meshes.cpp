@@ -1,0 +1,112 @@
+#include "apps/desktop/meshes.h"
+
+#include <cmath>
+
+namespace patrol::desktop {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 20;
+
+void Vertex(MeshData& m, Vector3 p, Vector3 n) {
+  m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+uint32_t Count(const MeshData& m) { return static_cast<uint32_t>(m.vertices.size() / 6); }
+
+void Quad(MeshData& m, Vector3 c, Vector3 u, Vector3 v, Vector3 n) {
+  uint32_t b = Count(m);
+  Vertex(m, c - u - v, n);
+  Vertex(m, c + u - v, n);
+  Vertex(m, c + u + v, n);
+  Vertex(m, c - u + v, n);
+  m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+}
+
+MeshData Box() {
+  MeshData m;
+  const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a)
+    for (float s : {-1.0f, 1.0f}) {
+      Vector3 n = axes[a] * s;
+      Quad(m, n * 0.5f, axes[(a + 1) % 3] * 0.5f, axes[(a + 2) % 3] * 0.5f, n);
+    }
+  return m;
+}
+
+// A ring of vertices at height y with radius r, normals given by `normal(angle)`.
+template <class N>
+void Ring(MeshData& m, float y, float r, N normal) {
+  for (int i = 0; i <= kSegments; ++i) {
+    float a = 2 * kPi * i / kSegments;
+    Vertex(m, {r * std::cos(a), y, r * std::sin(a)}, normal(a));
+  }
+}
+
+void Strip(MeshData& m, uint32_t lower, uint32_t upper) {
+  for (uint32_t i = 0; i < kSegments; ++i)
+    m.indices.insert(m.indices.end(), {lower + i, upper + i, upper + i + 1, lower + i, upper + i + 1, lower + i + 1});
+}
+
+void Cap(MeshData& m, float y, float ny) {
+  uint32_t centre = Count(m);
+  Vertex(m, {0, y, 0}, {0, ny, 0});
+  Ring(m, y, 0.5f, [&](float) { return Vector3{0, ny, 0}; });
+  for (uint32_t i = 0; i < kSegments; ++i) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+}
+
+MeshData Cylinder() {
+  MeshData m;
+  auto side = [](float a) { return Vector3{std::cos(a), 0, std::sin(a)}; };
+  uint32_t lower = Count(m);
+  Ring(m, -0.5f, 0.5f, side);
+  uint32_t upper = Count(m);
+  Ring(m, 0.5f, 0.5f, side);
+  Strip(m, lower, upper);
+  Cap(m, 0.5f, 1);
+  Cap(m, -0.5f, -1);
+  return m;
+}
+
+// Latitude rings of a sphere of radius 0.5; a capsule stretches its two halves apart by `stretch`.
+MeshData Sphere(float radius, float stretch) {
+  MeshData m;
+  const int rings = kSegments / 2;
+  uint32_t previous = 0;
+  for (int j = 0; j <= rings; ++j) {
+    float lat = -kPi / 2 + kPi * j / rings;
+    float y = std::sin(lat) * radius + (lat < 0 ? -stretch : lat > 0 ? stretch : 0) / 2;
+    float r = std::cos(lat) * radius;
+    uint32_t current = Count(m);
+    Ring(m, y, r, [&](float a) { return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)}; });
+    if (j > 0) Strip(m, previous, current);
+    previous = current;
+  }
+  return m;
+}
+
+MeshData Plane() {
+  MeshData m;
+  Quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+  return m;
+}
+
+}  // namespace
+
+MeshData MakeMesh(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box:
+      return Box();
+    case ShapeKind::Cylinder:
+      return Cylinder();
+    case ShapeKind::Sphere:
+      return Sphere(0.5f, 0);
+    case ShapeKind::Capsule:
+      return Sphere(0.5f, 1.0f);  // two units tall: drawn at half the height scale (see kMeshHeight)
+    case ShapeKind::Plane:
+      return Plane();
+  }
+  return Box();
+}
+
+}  // namespace patrol::desktop

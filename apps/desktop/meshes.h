@@ -1,0 +1,20 @@
+#pragma once
+// Unit meshes of the shapes objects are drawn with, made in code: each fits the cube from -0.5 to 0.5, except the
+// capsule, which is two units tall so that its round ends stay round at the usual 1 x 2 x 1 size.
+#include <cstdint>
+#include <vector>
+
+#include "platform/shape.h"
+
+namespace patrol::desktop {
+
+struct MeshData {
+  std::vector<float> vertices;  // position xyz, normal xyz
+  std::vector<uint32_t> indices;
+};
+
+MeshData MakeMesh(ShapeKind kind);
+// Height of the kind's unit mesh.
+inline float MeshHeight(ShapeKind kind) { return kind == ShapeKind::Capsule ? 2.0f : 1.0f; }
+
+}  // namespace patrol::desktop

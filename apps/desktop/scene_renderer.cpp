@@ -1,0 +1,243 @@
+#include "apps/desktop/scene_renderer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "apps/desktop/gl.h"
+#include "apps/desktop/meshes.h"
+#include "platform/log.h"
+
+namespace patrol::desktop {
+namespace {
+
+const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormal * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kShapeFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uEmissive;
+uniform vec3 uEye;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+  vec3 color = uColor.rgb;
+  if (uEmissive == 0) {
+    float len = length(vNormal);
+    vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    vec3 light = vec3(0.38) + 0.12 * n.y;
+    if (uSunOn != 0) light += uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.75;
+    color *= light;
+  } else {
+    color = min(color * 1.25, vec3(1.0));
+  }
+  if (uFog != 0) {
+    float d = length(vWorld - uEye) * uFogDensity * (uEmissive != 0 ? 0.5 : 1.0);
+    color = mix(uFogColor, color, exp(-d * d));
+  }
+  fragColor = vec4(color, uColor.a);
+}
+)";
+
+// A full-screen triangle; each pixel's view ray picks a colour between the horizon and the sky.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vScreen;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vScreen = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vScreen;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTanHalf;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
+out vec4 fragColor;
+void main() {
+  vec3 ray = normalize(uForward + uRight * vScreen.x * uTanHalf.x + uUp * vScreen.y * uTanHalf.y);
+  float up = clamp(ray.y, 0.0, 1.0);
+  vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
+  if (ray.y < 0.0) color = uHorizon * 0.9;
+  if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+unsigned Compile(unsigned kind, const char* source) {
+  unsigned s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  int ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char text[1024];
+    glGetShaderInfoLog(s, sizeof text, nullptr, text);
+    Log::Error(std::string("desktop: shader did not compile: ") + text);
+  }
+  return s;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+  unsigned p = glCreateProgram();
+  unsigned v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  int ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+int U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+void Set3(unsigned program, const char* name, const Vector3& v) { glUniform3f(U(program, name), v.x, v.y, v.z); }
+void SetColor3(unsigned program, const char* name, const Color& c) { glUniform3f(U(program, name), c.r, c.g, c.b); }
+
+// The cofactor matrix of the model's 3x3 part turns normals the right way even when a scale is zero (a flat plane).
+void NormalMatrix(const Mat4& m, float out[9]) {
+  Vector3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0 ? -1.0f : 1.0f;
+  Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign, Vector3::Cross(a, b) * sign};
+  for (int i = 0; i < 3; ++i) {
+    out[i * 3] = cols[i].x;
+    out[i * 3 + 1] = cols[i].y;
+    out[i * 3 + 2] = cols[i].z;
+  }
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  shapeProgram_ = Link(kShapeVertex, kShapeFragment);
+  skyProgram_ = Link(kSkyVertex, kSkyFragment);
+  glGenVertexArrays(1, &skyVao_);
+  for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
+    MeshData data = MakeMesh(static_cast<ShapeKind>(k));
+    Mesh& m = meshes_[k];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(float), data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    m.indexCount = static_cast<int>(data.indices.size());
+  }
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (Mesh& m : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteVertexArrays(1, &skyVao_);
+  if (shapeProgram_) glDeleteProgram(shapeProgram_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+void SceneRenderer::Draw(const SceneView& view, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(view.sky.r, view.sky.g, view.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!ok() || width <= 0 || height <= 0) return;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  DrawSky(view, aspect);
+  const ViewPose& cam = view.camera;
+  Mat4 viewProj = Perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip) * ViewMatrix(cam.eye, cam.rotation);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawShapes(view, viewProj, false);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawShapes(view, viewProj, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSky(const SceneView& view, float aspect) {
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(skyProgram_);
+  const ViewPose& cam = view.camera;
+  Set3(skyProgram_, "uRight", cam.rotation * Vector3{1, 0, 0});
+  Set3(skyProgram_, "uUp", cam.rotation * Vector3{0, 1, 0});
+  Set3(skyProgram_, "uForward", cam.rotation * Vector3{0, 0, 1});
+  float tanHalf = std::tan(cam.fieldOfView * kDegToRad * 0.5f);
+  glUniform2f(U(skyProgram_, "uTanHalf"), tanHalf * aspect, tanHalf);
+  SetColor3(skyProgram_, "uSky", view.sky);
+  SetColor3(skyProgram_, "uHorizon", view.fog ? view.fogColor : view.sky);
+  glUniform1i(U(skyProgram_, "uSunOn"), view.sunOn ? 1 : 0);
+  Set3(skyProgram_, "uSunDirection", view.sunDirection.Normalized());
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, bool transparent) {
+  unsigned p = shapeProgram_;
+  glUseProgram(p);
+  glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  Set3(p, "uEye", view.camera.eye);
+  glUniform1i(U(p, "uSunOn"), view.sunOn ? 1 : 0);
+  Set3(p, "uSunDirection", view.sunDirection.Normalized());
+  SetColor3(p, "uSunColor", view.sunColor);
+  glUniform1i(U(p, "uFog"), view.fog ? 1 : 0);
+  SetColor3(p, "uFogColor", view.fogColor);
+  glUniform1f(U(p, "uFogDensity"), view.fogDensity);
+  int model = U(p, "uModel"), normal = U(p, "uNormal"), color = U(p, "uColor"), emissive = U(p, "uEmissive");
+  for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
+    const Mesh& mesh = meshes_[k];
+    glBindVertexArray(mesh.vao);
+    for (const DrawItem& item : view.items) {
+      if (static_cast<int>(item.kind) != k || (item.color.a < 0.999f) != transparent) continue;
+      glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m);
+      float n[9];
+      NormalMatrix(item.model, n);
+      glUniformMatrix3fv(normal, 1, GL_FALSE, n);
+      glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
+      glUniform1i(emissive, item.emissive ? 1 : 0);
+      glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+}
+
+}  // namespace patrol::desktop

@@ -1,0 +1,45 @@
+#pragma once
+// What the 3D view shows this frame, read from the scene graph: the shapes to draw, the camera, sky, fog and sun.
+#include <vector>
+
+#include "apps/desktop/gl_math.h"
+#include "platform/engine.h"
+#include "platform/shape.h"
+
+namespace patrol::desktop {
+
+struct DrawItem {
+  ShapeKind kind;
+  Mat4 model;
+  Color color;
+  bool emissive;
+};
+
+struct ViewPose {
+  Vector3 eye;
+  Quaternion rotation;
+  float fieldOfView = 60;
+  float nearClip = 0.1f;
+  float farClip = 1000;
+};
+
+struct SceneView {
+  std::vector<DrawItem> items;
+  ViewPose camera;
+  Color sky{0.55f, 0.72f, 0.92f, 1};
+  bool fog = true;
+  Color fogColor{0.62f, 0.72f, 0.84f, 1};
+  float fogDensity = 0.004f;
+  bool sunOn = true;
+  Vector3 sunDirection{0.35f, -0.8f, 0.45f};  // the way the light travels
+  Color sunColor{1, 0.97f, 0.9f, 1};
+};
+
+// Every active shape and the settings of the running scene; with no main camera, a view that frames all shapes.
+SceneView CollectScene(const Engine& engine);
+// World matrix of an object: position, rotation and the product of the scales up its hierarchy.
+Mat4 WorldMatrix(const GameObject& object);
+// A camera pose that looks at the centre of the shapes from behind and above, far enough to see them all.
+ViewPose FramingView(const std::vector<DrawItem>& items);
+
+}  // namespace patrol::desktop

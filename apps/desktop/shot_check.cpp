@@ -1,0 +1,60 @@
+// patrol-shot-check: checks screenshots of the desktop client.
+//   varied FILE [MIN_COLOURS]            the picture is not blank: at least MIN_COLOURS colours (default 12)
+//   darker DARK BRIGHT [MARGIN]          DARK's mean luminance is below BRIGHT's by more than MARGIN (default 10)
+//   differs A B X Y W H [MIN]            the pictures differ in the rectangle by more than MIN per channel (default 8)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "apps/desktop/image_stats.h"
+
+using patrol::desktop::Picture;
+
+namespace {
+
+bool Load(const char* path, Picture& p) {
+  if (p.Load(path)) return true;
+  std::printf("cannot read %s\n", path);
+  return false;
+}
+
+double Arg(int argc, char** argv, int i, double fallback) { return i < argc ? std::atof(argv[i]) : fallback; }
+
+int Verdict(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "varied") == 0) {
+    Picture p;
+    if (!Load(argv[2], p)) return 1;
+    int colours = patrol::desktop::ColourCount(p);
+    int min = static_cast<int>(Arg(argc, argv, 3, 12));
+    return Verdict(colours >= min, std::string(argv[2]) + " has " + std::to_string(colours) + " colours (at least " +
+                                       std::to_string(min) + " wanted)");
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "darker") == 0) {
+    Picture dark, bright;
+    if (!Load(argv[2], dark) || !Load(argv[3], bright)) return 1;
+    double d = patrol::desktop::MeanLuminance(dark), b = patrol::desktop::MeanLuminance(bright);
+    double margin = Arg(argc, argv, 4, 10);
+    return Verdict(d + margin < b, std::string(argv[2]) + " luminance " + std::to_string(d) + " vs " + argv[3] + " " +
+                                       std::to_string(b));
+  }
+  if (argc >= 8 && std::strcmp(argv[1], "differs") == 0) {
+    Picture a, b;
+    if (!Load(argv[2], a) || !Load(argv[3], b)) return 1;
+    patrol::desktop::Rect r{static_cast<float>(std::atof(argv[4])), static_cast<float>(std::atof(argv[5])),
+                            static_cast<float>(std::atof(argv[6])), static_cast<float>(std::atof(argv[7]))};
+    double diff = patrol::desktop::MeanDifference(a, b, r), min = Arg(argc, argv, 8, 8);
+    return Verdict(diff > min, "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) +
+                                   " wanted)");
+  }
+  std::fprintf(stderr, "usage: patrol-shot-check varied FILE [MIN] | darker DARK BRIGHT [MARGIN] | "
+                       "differs A B X Y W H [MIN]\n");
+  return 2;
+}

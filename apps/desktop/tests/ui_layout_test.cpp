@@ -1,0 +1,158 @@
+#include "apps/desktop/ui_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/store/key_value_store.h"
+
+namespace patrol::desktop {
+namespace {
+
+// A one-scene engine whose scene the test builds.
+class UiLayoutTest : public ::testing::Test {
+ protected:
+  void Launch(std::function<void(Engine&)> build) {
+    EngineConfig config;
+    config.buildList = {{"Test", std::move(build)}};
+    engine_ = std::make_unique<Engine>(std::move(config), host_);
+    engine_->Launch();
+  }
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("patrol-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+    store_ = std::make_unique<KeyValueStore>(path_);
+    host_.store = store_.get();
+  }
+  void TearDown() override {
+    engine_.reset();
+    store_.reset();
+    std::filesystem::remove(path_);
+    std::filesystem::remove(path_.string() + "-wal");
+    std::filesystem::remove(path_.string() + "-shm");
+  }
+  const UiItem* Find(const std::vector<UiItem>& items, const std::string& name) {
+    for (const UiItem& i : items)
+      if (i.object->name == name) return &i;
+    return nullptr;
+  }
+
+  std::filesystem::path path_;
+  std::unique_ptr<KeyValueStore> store_;
+  Host host_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(UiLayoutTest, RectanglesAreRelativeToTheNearestParentRectangleAndScaleWithTheWindow) {
+  Launch([](Engine& e) {
+    GameObject* panel = e.CreateObject("panel");
+    panel->AddComponent<UiRect>(100, 50, 400, 300);
+    panel->AddComponent<Image>("panel");
+    GameObject* group = e.CreateObject("group", panel);  // no rectangle: passes the panel's on
+    GameObject* ok = e.CreateObject("ok", group);
+    ok->AddComponent<UiRect>(10, 20, 200, 60);
+    ok->AddComponent<Button>();
+  });
+  struct Case {
+    float width, height;
+    Rect panel, ok;
+  };
+  const Case cases[] = {
+      {1280, 720, {100, 50, 400, 300}, {110, 70, 200, 60}},
+      {2560, 1440, {200, 100, 800, 600}, {220, 140, 400, 120}},
+      {640, 720, {50, 50, 200, 300}, {55, 70, 100, 60}},  // narrower window: x scales alone
+  };
+  for (const Case& c : cases) {
+    auto items = LayoutUi(*engine_, c.width, c.height);
+    ASSERT_NE(Find(items, "panel"), nullptr);
+    ASSERT_NE(Find(items, "ok"), nullptr);
+    EXPECT_EQ(Find(items, "panel")->rect, c.panel) << c.width << "x" << c.height;
+    EXPECT_EQ(Find(items, "ok")->rect, c.ok) << c.width << "x" << c.height;
+    EXPECT_EQ(Find(items, "group"), nullptr) << "an object without widgets is no item";
+  }
+}
+
+TEST_F(UiLayoutTest, WidgetsWithoutRectanglesStackInAColumnOrLieOnTheirParentWidget) {
+  Launch([](Engine& e) {
+    GameObject* menu = e.CreateObject("menu");
+    menu->AddComponent<UiRect>(0, 0, 1280, 720);
+    e.CreateObject("background", menu)->AddComponent<Image>("bg");
+    GameObject* play = e.CreateObject("play", menu);
+    play->AddComponent<Button>();
+    e.CreateObject("label", play)->AddComponent<Text>("Play");
+    e.CreateObject("title", menu)->AddComponent<Text>("Title");
+  });
+  auto items = LayoutUi(*engine_, 1280, 720);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(Find(items, "background")->rect, (Rect{0, 0, 1280, 720})) << "a lone image fills its parent";
+  Rect play = Find(items, "play")->rect, title = Find(items, "title")->rect;
+  EXPECT_EQ(Find(items, "label")->rect, play) << "a button's label lies on the button";
+  EXPECT_GT(title.y, play.y) << "the next row comes below";
+  EXPECT_GE(title.y, play.y + play.h) << "rows do not overlap";
+  EXPECT_FLOAT_EQ(play.x + play.w / 2, 640) << "the column is centred";
+}
+
+TEST_F(UiLayoutTest, HiddenObjectsAndDisabledWidgetsAreLeftOut) {
+  Launch([](Engine& e) {
+    GameObject* hidden = e.CreateObject("hidden");
+    e.CreateObject("inside", hidden)->AddComponent<Text>("x");
+    hidden->SetActive(false);
+    e.CreateObject("off")->AddComponent<Text>("y")->SetEnabled(false);
+    e.CreateObject("shown")->AddComponent<Text>("z");
+  });
+  auto items = LayoutUi(*engine_, 1280, 720);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].object->name, "shown");
+}
+
+TEST_F(UiLayoutTest, PressesGoToTheTopmostControlThroughTextsAndButtonIcons) {
+  Launch([](Engine& e) {
+    GameObject* play = e.CreateObject("play");
+    play->AddComponent<UiRect>(100, 100, 200, 100);
+    play->AddComponent<Button>();
+    GameObject* icon = e.CreateObject("icon", play);
+    icon->AddComponent<UiRect>(10, 10, 50, 50);
+    icon->AddComponent<Image>("icon");
+    GameObject* caption = e.CreateObject("caption");
+    caption->AddComponent<UiRect>(100, 150, 200, 40);
+    caption->AddComponent<Text>("over the button");
+    GameObject* locked = e.CreateObject("locked");
+    locked->AddComponent<UiRect>(400, 100, 200, 100);
+    locked->AddComponent<Button>()->interactable = false;
+    GameObject* cover = e.CreateObject("cover");
+    cover->AddComponent<UiRect>(700, 100, 200, 100);
+    cover->AddComponent<Image>("cover");
+    GameObject* under = e.CreateObject("under");
+    under->AddComponent<UiRect>(0, 0, 1280, 720);  // hidden: takes no press although it covers everything
+    under->AddComponent<Slider>();
+    under->SetActive(false);
+    GameObject* small = e.CreateObject("small");
+    small->AddComponent<UiRect>(100, 400, 100, 20);
+    small->AddComponent<Button>();
+  });
+  auto items = LayoutUi(*engine_, 1280, 720);
+  auto target = [&](float x, float y) -> std::string {
+    int i = HitTest(items, x, y, 720);
+    return i < 0 ? "" : items[i].object->name;
+  };
+  struct Case {
+    float x, y;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {150, 180, "play"},   // on the button
+      {120, 120, "play"},   // on its icon
+      {150, 160, "play"},   // on a text drawn over it
+      {450, 150, ""},       // a switched-off button takes nothing
+      {750, 150, ""},       // an image covers
+      {50, 50, ""},         // nothing there
+      {150, 395, "small"},  // within the 48 px touch height of a 20 px button
+      {150, 380, ""},       // beyond it
+  };
+  for (const Case& c : cases) EXPECT_EQ(target(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+}  // namespace
+}  // namespace patrol::desktop

@@ -1,0 +1,155 @@
+#include "apps/desktop/ui_layer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace patrol::desktop {
+namespace {
+
+ImU32 Rgba(float r, float g, float b, float a = 1) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
+
+struct NamedColour {
+  const char* word;
+  float r, g, b;
+};
+
+// Pictures are drawn as coloured panels: a colour named in the picture's name, else one picked from the name.
+ImU32 ImageColour(const std::string& sprite) {
+  static const NamedColour kNamed[] = {{"black", 0, 0, 0},          {"white", 0.95f, 0.95f, 0.95f},
+                                       {"red", 0.8f, 0.15f, 0.15f},  {"green", 0.2f, 0.65f, 0.25f},
+                                       {"blue", 0.2f, 0.35f, 0.8f},  {"yellow", 0.95f, 0.8f, 0.15f},
+                                       {"orange", 0.95f, 0.5f, 0.1f}, {"gold", 0.9f, 0.72f, 0.2f},
+                                       {"grey", 0.5f, 0.5f, 0.5f},   {"fade", 0, 0, 0}};
+  for (const auto& c : kNamed)
+    if (sprite.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
+  if (sprite.empty()) return Rgba(0.1f, 0.12f, 0.16f, 0.85f);
+  size_t h = std::hash<std::string>{}(sprite);
+  float hue = static_cast<float>(h % 360) / 360.0f;
+  float r, g, b;
+  ImGui::ColorConvertHSVtoRGB(hue, 0.45f, 0.55f, r, g, b);
+  return Rgba(r, g, b, 0.92f);
+}
+
+bool Interactive(const UiItem& i) {
+  return (i.button && i.button->interactable) || (i.slider && i.slider->interactable) ||
+         (i.input && i.input->interactable);
+}
+
+float SliderFraction(const Slider& s) {
+  float range = s.maxValue - s.minValue;
+  return range > 0 ? std::clamp((s.value - s.minValue) / range, 0.0f, 1.0f) : 0.0f;
+}
+
+void SlideTo(Slider& s, const Rect& r, float x) {
+  float t = r.w > 0 ? std::clamp((x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+  s.SetValue(s.minValue + t * (s.maxValue - s.minValue));
+}
+
+// Removes the last UTF-8 character.
+void PopCharacter(std::string& s) {
+  while (!s.empty()) {
+    unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height) {
+  pointerX_ = p.x;
+  pointerY_ = p.y;
+  std::vector<UiItem> items = LayoutUi(engine, width, height);
+  int hit = HitTest(items, p.x, p.y, height);
+  if (p.pressed) {
+    pressed_ = hit >= 0 ? items[hit].object : nullptr;
+    dragging_ = hit >= 0 && items[hit].slider && items[hit].slider->interactable ? items[hit].slider : nullptr;
+    focused_ = hit >= 0 && items[hit].input && items[hit].input->interactable ? items[hit].input : nullptr;
+  }
+  if (dragging_ && p.down) {
+    for (const UiItem& item : items)
+      if (item.slider == dragging_.get()) SlideTo(*dragging_, item.rect, p.x);
+  }
+  if (p.released) {
+    if (hit >= 0 && pressed_ == items[hit].object && items[hit].button) items[hit].button->Press();
+    pressed_ = nullptr;
+    dragging_ = nullptr;
+  }
+  capturing_ = static_cast<bool>(dragging_) || (hit >= 0 && Interactive(items[hit]));
+}
+
+void UiLayer::TypeText(const std::string& utf8) {
+  if (focused_ && focused_->interactable) focused_->SetText(focused_->text + utf8);
+}
+
+void UiLayer::Backspace() {
+  if (!focused_ || !focused_->interactable) return;
+  std::string t = focused_->text;
+  PopCharacter(t);
+  focused_->SetText(t);
+}
+
+void UiLayer::Draw(const Engine& engine, float width, float height) const {
+  std::vector<UiItem> items = LayoutUi(engine, width, height);
+  int hovered = HitTest(items, pointerX_, pointerY_, height);
+  float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) DrawItem(items[i], scale, i == hovered);
+}
+
+void UiLayer::DrawItem(const UiItem& item, float scale, bool hovered) const {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  const Rect& r = item.rect;
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+  float rounding = 6 * scale;
+  if (item.image) {
+    ImU32 colour = ImageColour(item.image->sprite);
+    float fill = std::clamp(item.image->fillAmount, 0.0f, 1.0f);
+    if (fill < 1) dl->AddRectFilled(a, b, (colour & 0x00FFFFFF) | 0x40000000);
+    dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, r.y + r.h), colour);
+  }
+  if (item.button) {
+    bool on = item.button->interactable;
+    bool down = on && hovered && pressed_ == item.object;
+    ImU32 colour = !on ? Rgba(0.35f, 0.35f, 0.38f, 0.9f)
+                   : down ? Rgba(0.1f, 0.3f, 0.6f, 0.95f)
+                   : hovered ? Rgba(0.3f, 0.55f, 0.95f, 0.95f)
+                             : Rgba(0.18f, 0.42f, 0.82f, item.image ? 0.45f : 0.92f);
+    dl->AddRectFilled(a, b, colour, rounding);
+    dl->AddRect(a, b, Rgba(1, 1, 1, 0.35f), rounding, 0, 1.5f * scale);
+  }
+  if (item.slider) {
+    float t = SliderFraction(*item.slider);
+    float cy = r.y + r.h / 2, track = std::max(4 * scale, r.h * 0.2f);
+    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w, cy + track / 2), Rgba(0.2f, 0.2f, 0.25f, 0.9f),
+                      track / 2);
+    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w * t, cy + track / 2),
+                      Rgba(0.3f, 0.6f, 1.0f, 0.95f), track / 2);
+    dl->AddCircleFilled(ImVec2(r.x + r.w * t, cy), std::max(8 * scale, r.h * 0.35f),
+                        hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
+  }
+  if (item.input) {
+    bool focused = focused_ == item.input;
+    dl->AddRectFilled(a, b, Rgba(0.97f, 0.97f, 0.97f, 0.95f), rounding);
+    dl->AddRect(a, b, focused ? Rgba(0.3f, 0.6f, 1.0f) : Rgba(0.4f, 0.4f, 0.45f), rounding, 0, 2 * scale);
+    float size = std::clamp(r.h * 0.55f, 10.0f, 30 * scale + 10);
+    std::string shown = item.input->text + (focused && (static_cast<int>(ImGui::GetTime() * 2) % 2 == 0) ? "|" : "");
+    dl->AddText(font_, size, ImVec2(r.x + 8 * scale, r.y + (r.h - size) / 2), Rgba(0.05f, 0.05f, 0.08f),
+                shown.c_str());
+  }
+  if (item.text && !item.text->text.empty()) {
+    const std::string& s = item.text->text;
+    float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
+    ImVec2 extent = font_->CalcTextSizeA(size, r.w > 0 ? r.w : FLT_MAX, 0, s.c_str());
+    if (extent.x > r.w && extent.x > 0) {
+      size *= std::max(r.w / extent.x, 0.35f);
+      extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
+    }
+    ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
+    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f), s.c_str());
+    dl->AddText(font_, size, at, Rgba(1, 1, 1), s.c_str());
+  }
+}
+
+}  // namespace patrol::desktop

@@ -1,0 +1,46 @@
+#pragma once
+// The game's user interface drawn with Dear ImGui draw lists, and the mouse and keyboard fed to its widgets.
+#include <string>
+
+#include "apps/desktop/ui_layout.h"
+#include "platform/ref.h"
+
+struct ImFont;
+
+namespace patrol::desktop {
+
+struct Pointer {
+  float x = -1, y = -1;
+  bool down = false;      // held
+  bool pressed = false;   // went down this frame
+  bool released = false;  // went up this frame
+};
+
+class UiLayer {
+ public:
+  explicit UiLayer(ImFont* font) : font_(font) {}
+
+  // Between engine frames: presses buttons on release, drags sliders, focuses and edits text inputs.
+  void HandleInput(const Engine& engine, const Pointer& pointer, float width, float height);
+  void TypeText(const std::string& utf8);
+  void Backspace();
+  void Unfocus() { focused_ = nullptr; }
+  bool editingText() const { return static_cast<bool>(focused_); }
+  // True while the pointer is on a control or drags one, so the game's own pointer use can stand aside.
+  bool capturesPointer() const { return capturing_; }
+
+  // Inside an ImGui frame: draws every laid-out widget onto the background draw list.
+  void Draw(const Engine& engine, float width, float height) const;
+
+ private:
+  void DrawItem(const UiItem& item, float scale, bool hovered) const;
+
+  ImFont* font_;
+  Ref<GameObject> pressed_;  // the object a press went down on
+  Ref<Slider> dragging_;
+  Ref<InputField> focused_;
+  float pointerX_ = -1, pointerY_ = -1;
+  bool capturing_ = false;
+};
+
+}  // namespace patrol::desktop

@@ -1,0 +1,45 @@
+#pragma once
+// Where each widget of the scene sits on screen this frame, and which one a press lands on.
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace patrol::desktop {
+
+constexpr float kReferenceWidth = 1280;
+constexpr float kReferenceHeight = 720;
+constexpr float kMinTouchHeight = 48;  // reference pixels: buttons are at least this tall to a finger or mouse
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool operator==(const Rect&) const = default;
+};
+
+// One object with widgets, with its screen rectangle in pixels; items come in drawing order (back to front).
+struct UiItem {
+  GameObject* object = nullptr;
+  Rect rect;
+  Text* text = nullptr;
+  Image* image = nullptr;
+  Button* button = nullptr;
+  Slider* slider = nullptr;
+  InputField* input = nullptr;
+};
+
+// Lays out every active object with enabled widgets for a screen of `width` x `height` pixels. An object with a
+// UiRect sits at that rectangle, scaled from the 1280 x 720 reference and relative to the nearest parent rectangle.
+// One without: a plain group or a lone image fills its parent's area; a text, button, slider or input inside a plain
+// group takes the next row of a centred column; one inside another widget (a button's label) fills that widget.
+std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height);
+
+// Where a press is taken: the index of the topmost interactive item under the point, or -1. Texts let presses
+// through; an image passes it to a button it belongs to (a parent object) and otherwise blocks what lies below.
+// Buttons shorter than the touch height take presses within that height around their centre.
+int HitTest(const std::vector<UiItem>& items, float x, float y, float screenHeight);
+
+// The rectangle a button takes presses in.
+Rect TouchRect(const UiItem& item, float screenHeight);
+
+}  // namespace patrol::desktop

@@ -1,0 +1,54 @@
+#pragma once
+// The SDL2 window with its OpenGL 3.3 core context and Dear ImGui, and the input events of one frame.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/ui_layer.h"
+
+namespace patrol::desktop {
+
+// What the player did since the last frame.
+struct FrameEvents {
+  Pointer pointer;
+  std::string typed;  // text entered, UTF-8
+  int backspaces = 0;
+  bool enter = false;
+  bool quit = false;
+  std::vector<SDL_Keycode> keysPressed;
+  bool focusLost = false, focusGained = false;
+};
+
+class Window {
+ public:
+  // Opens a resizable window with vsync; null (with the reason logged) when SDL, GL or the font fails.
+  static std::unique_ptr<Window> Open(int width, int height);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  FrameEvents Poll();
+  void ToggleFullscreen();
+  // Size of the drawing surface in pixels.
+  void DrawableSize(int& w, int& h) const;
+  ImFont* font() const { return font_; }
+
+  void BeginUi();
+  void EndUi();  // draws the ImGui frame into the current framebuffer
+  void Present();
+  // Writes what is drawn now (before Present) to a PNG; false when it cannot.
+  bool SavePng(const std::string& path) const;
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  ImFont* font_ = nullptr;
+  bool imgui_ = false;
+  bool mouseDown_ = false;
+  float mouseX_ = -1, mouseY_ = -1;
+};
+
+}  // namespace patrol::desktop

@@ -1,18 +1,276 @@
 #include "level/game_manager.h"
 
+#include "foundation/ad_requests.h"
+#include "platform/camera.h"
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/vehicle_kit.h"
+
 namespace patrol {
 
 Ref<GameManager> GameManager::instance;
 int GameManager::activePlayerIndex = -1;
+bool GameManager::enginesounds = false;
 
 const ClassInfo& GameManager::Class() {
-  static const ClassInfo info = ClassBuilder<GameManager>("GameManager")
-                                    .staticField("instance", &GameManager::instance)
-                                    .staticField("activePlayerIndex", &GameManager::activePlayerIndex, -1)
-                                    .build();
+  using G = GameManager;
+  static const ClassInfo info =
+      ClassBuilder<G>("GameManager")
+          .staticField("instance", &G::instance)
+          .field("ThirdPerson_Controller", &G::ThirdPerson_Controller)
+          .field("ThirdPerson_Canvas", &G::ThirdPerson_Canvas)
+          .field("Starting_Cam", &G::Starting_Cam)
+          .field("MoveForward_Image", &G::MoveForward_Image)
+          .field("Playerr", &G::Playerr)
+          .field("Player_PickPoint", &G::Player_PickPoint)
+          .field("Spwn_btn", &G::Spwn_btn)
+          .field("Exit_MissionBtn", &G::Exit_MissionBtn)
+          .field("NoInternet_Pannel", &G::NoInternet_Pannel)
+          .field("Missions_CheckPoint", &G::Missions_CheckPoint)
+          .field("AD_Pannel", &G::AD_Pannel)
+          .field("Mobile_Pannel", &G::Mobile_Pannel)
+          .field("MissionCarsBtn_Pannel", &G::MissionCarsBtn_Pannel)
+          .field("MobileMission_Pannel", &G::MobileMission_Pannel)
+          .field("MobileCarSelect_Pannel", &G::MobileCarSelect_Pannel)
+          .field("Traffic", &G::Traffic)
+          .field("VehicleCamera", &G::VehicleCamera)
+          .field("NightEnv", &G::NightEnv)
+          .field("DayEnv", &G::DayEnv)
+          .field("Controls", &G::Controls)
+          .field("Startengine", &G::Startengine)
+          .field("completepanel", &G::completepanel)
+          .field("crowflock", &G::crowflock)
+          .field("blackpanel", &G::blackpanel)
+          .field("LoadingPanel", &G::LoadingPanel)
+          .field("gameplaymusic", &G::gameplaymusic)
+          .field("directionallight", &G::directionallight)
+          .field("musicon", &G::musicon)
+          .field("musicoff", &G::musicoff)
+          .field("uimusic", &G::uimusic)
+          .field("pausepanel", &G::pausepanel)
+          .field("seatbelt_sound", &G::seatbelt_sound)
+          .field("hoodnavigation", &G::hoodnavigation)
+          .field("levels", &G::levels)
+          .field("Instruction", &G::Instruction)
+          .field("ai_car", &G::ai_car)
+          .field("parkingpoint", &G::parkingpoint)
+          .field("timelines", &G::timelines)
+          .field("positionstart", &G::positionstart)
+          .field("arrows", &G::arrows)
+          .field("headlights", &G::headlights)
+          .field("sound", &G::sound)
+          .field("Skip_Btn", &G::Skip_Btn)
+          .field("SkipAfter5sec_Image", &G::SkipAfter5sec_Image)
+          .field("Drivers", &G::Drivers)
+          .field("RotateSpeed", &G::RotateSpeed)
+          .field("myskybox", &G::myskybox)
+          .field("count", &G::count)
+          .field("headlightcount", &G::headlightcount)
+          .staticField("activePlayerIndex", &G::activePlayerIndex, -1)
+          .field("CarEnter_Btn", &G::CarEnter_Btn)
+          .field("speedText", &G::speedText)
+          .field("speedFill", &G::speedFill)
+          .field("maxSpeed", &G::maxSpeed)
+          .field("totalScoreText", &G::totalScoreText)
+          .field("doubleRewardBtn", &G::doubleRewardBtn)
+          .field("lastReward", &G::lastReward)
+          .field("ThirdPerson_Player", &G::ThirdPerson_Player)
+          .field("NightLights", &G::NightLights)
+          .field("trees", &G::trees)
+          .field("seatbelt", &G::seatbelt)
+          .field("positionAI", &G::positionAI)
+          .field("WheelCameras", &G::WheelCameras)
+          .field("EnvLight", &G::EnvLight)
+          .field("totalScore", &G::totalScore)
+          .field("intensity", &G::intensity)
+          .staticField("enginesounds", &G::enginesounds, false)
+          .op("SetActivePlayer", &G::SetActivePlayer)
+          .op("OnCarEnter", &G::OnCarEnter)
+          .op("StartEngine", &G::StartEngine)
+          .op("STARTENGINEE", &G::STARTENGINEE)
+          .op("stopengine", &G::stopengine)
+          .op("GiveMissionReward", &G::GiveMissionReward)
+          .op("DoubleReward", &G::DoubleReward)
+          .op("DoubleRewardONAD", &G::DoubleRewardONAD)
+          .op("skip", &G::skip)
+          .op("skiponad", &G::skiponad)
+          .op("SKipAfterFiveSec", &G::SKipAfterFiveSec)
+          .op("Next", &G::Next)
+          .op("Home", &G::Home)
+          .op("Restart", &G::Restart)
+          .op("pause", &G::pause)
+          .op("Resume", &G::Resume)
+          .op("UpdateSpeedUI", &G::UpdateSpeedUI)
+          .op("changecentrolButton", &G::changecentrolButton)
+          .op("music", &G::music)
+          .op("hd_lights", &G::hd_lights)
+          .op("DayFogColor", &G::DayFogColor)
+          .op("NightFogColor", &G::NightFogColor)
+          .op("ChangeCam", &G::ChangeCam)
+          .build();
   return info;
 }
 
+ChaseSetting ChaseFor(int index) {
+  if (index == 1) return {7.0f, 2.25f};
+  if (index == 2) return {7.5f, 2.0f};
+  return {4.3f, 1.5f};
+}
+
+GameObject* GameManager::Entry(const List& list, int index, const char* listName) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+    Log::Warning(std::string("GameManager.") + listName + " has no entry " + std::to_string(index) + "; step skipped");
+    return nullptr;
+  }
+  return list[static_cast<size_t>(index)].get();
+}
+
+VehicleController* GameManager::ControllerOf(int index, bool warn) const {
+  GameObject* v = warn ? Entry(Playerr, index, "Playerr")
+                       : (index >= 0 && static_cast<size_t>(index) < Playerr.size() ? Playerr[index].get() : nullptr);
+  if (!v) return nullptr;
+  auto* c = v->GetComponent<VehicleController>();
+  if (!c && warn) Log::Warning("Player vehicle " + std::to_string(index) + " has no vehicle controller; step skipped");
+  return c;
+}
+
+Rigidbody* GameManager::ActiveVehicleBody() {
+  VehicleController* v = VehicleKit::ActivePlayerVehicle();
+  return v ? v->gameObject().GetComponent<Rigidbody>() : nullptr;
+}
+
+void GameManager::FollowWithCamera(VehicleController* vehicle, int index) {
+  auto* rig = VehicleCamera ? VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
+  if (!rig || !vehicle) return;
+  rig->SetFollowed(vehicle);
+  ChaseSetting s = ChaseFor(index);
+  rig->chaseDistance = s.distance;
+  rig->chaseHeight = s.height;
+}
+
+// --- Start-up ---
+
 void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() {
+  instance = this;
+  Engine& e = Engine::Get();
+  e.SetTimeScale(1);
+  e.SetAudioVolume(1);
+  e.device().sleepTimeout = kSleepNever;
+  ads::HideAllBanners();
+  ads::ShowBanner(0);
+  ads::LoadRewarded();
+
+  Camera* camera = VehicleCamera ? VehicleCamera->GetComponentInChildren<Camera>() : nullptr;
+  auto setFarClip = [camera](float distance) {
+    if (camera)
+      camera->farClipPlane = distance;
+    else
+      Log::Warning("The vehicle camera holds no camera; its far clip is left as it is");
+  };
+  int memory = e.device().systemMemoryMB;
+  if (memory <= 2048) {
+    setFarClip(120);
+    e.SetQualityLevel(0);
+  }
+  if (memory > 2048 && memory <= 4096) {
+    setFarClip(150);
+    e.SetQualityLevel(1);
+  }
+  if (memory > 4096) e.SetQualityLevel(2);
+
+  StartSequence("StartAnim", StartAnim());
+}
+
+Sequence GameManager::StartAnim() {
+  SetActive(Starting_Cam, true);
+  co_await Wait(9);
+  SetActive(blackpanel, true);
+  co_await Wait(1);
+  SetActive(Starting_Cam, false);
+  SetActive(ThirdPerson_Controller, true);
+  co_await Wait(1);
+  SetActive(blackpanel, false);
+  SetActive(MoveForward_Image, true);
+  co_await Wait(3);
+  SetActive(MoveForward_Image, false);
+}
+
+Sequence GameManager::Level1() {
+  co_await Wait(32.15);
+  if (GameObject* s = Entry(sound, 0, "sound")) s->SetActive(false);
+}
+
+// --- Getting in ---
+
+void GameManager::SetActivePlayer(int index) {
+  activePlayerIndex = index;
+  Log::Info("Active Player set to: " + std::to_string(index));
+}
+
+void GameManager::OnCarEnter() {
+  if (activePlayerIndex == -1) {
+    Log::Warning("No player trigger is active!");
+    return;
+  }
+  ads::ShowInterstitial();
+  GameObject* v = Entry(Playerr, activePlayerIndex, "Playerr");
+  if (!v) return;
+  if (auto* rb = v->GetComponent<Rigidbody>()) rb->interpolation = Interpolation::Interpolate;
+  VehicleController* controller = ControllerOf(activePlayerIndex, true);
+  VehicleKit::SetActivePlayerVehicle(controller);
+  if (static_cast<size_t>(activePlayerIndex) < Player_PickPoint.size())
+    SetActive(Player_PickPoint[activePlayerIndex], false);
+  FollowWithCamera(controller, activePlayerIndex);
+  StartSequence("ActiveDriver", ActiveDriver());
+}
+
+Sequence GameManager::ActiveDriver() {
+  if (GameObject* v = Entry(Playerr, activePlayerIndex, "Playerr")) {
+    auto* nav = hoodnavigation ? hoodnavigation->GetComponentInChildren<NavigationDisplay>() : nullptr;
+    if (nav)
+      nav->SetPlayer(v);
+    else
+      Log::Warning("GameManager.hoodnavigation carries no navigation display; step skipped");
+  }
+  SetActive(blackpanel, true);
+  co_await Wait(1);
+  SetActive(ThirdPerson_Controller, false);
+  SetActive(hoodnavigation, true);
+  SetActive(VehicleCamera, true);
+  if (GameObject* d = Entry(Drivers, activePlayerIndex, "Drivers")) d->SetActive(true);
+  co_await Wait(1);
+  SetActive(blackpanel, false);
+  SetActive(Startengine, true);
+  for (auto& cp : Missions_CheckPoint) SetActive(cp, true);
+}
+
+void GameManager::StartEngine() {
+  SetActive(Traffic, true);
+  SetActive(Controls, true);
+  SetActive(Startengine, false);
+  if (VehicleController* c = ControllerOf(activePlayerIndex, true)) {
+    c->engineRunning = true;
+    if (auto* rb = c->gameObject().GetComponent<Rigidbody>()) rb->drag = 0;
+  }
+  SetActive(seatbelt_sound, true);
+}
+
+void GameManager::STARTENGINEE() {
+  if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
+    v->StartEngine();
+  else
+    Log::Warning("No active player vehicle to start the engine of");
+}
+
+void GameManager::stopengine() {
+  if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
+    v->KillEngine();
+  else
+    Log::Warning("No active player vehicle to stop the engine of");
+}
 
 }  // namespace patrol

@@ -1,17 +1,156 @@
 #pragma once
-// The gameplay scene's level controller.
+// The gameplay scene's level controller: start-up and getting into a vehicle, mission end and rewards,
+// navigation out of the scene, and the driving display with its small controls.
+#include <vector>
+
 #include "platform/reflect.h"
+#include "platform/render_settings.h"
+#include "platform/ui.h"
 
 namespace patrol {
+
+class Rigidbody;
+class VehicleController;
 
 class GameManager : public Behaviour {
   PATROL_CLASS(GameManager)
  public:
+  using List = std::vector<Ref<GameObject>>;
+
   static Ref<GameManager> instance;
+  Ref<GameObject> ThirdPerson_Controller;
+  Ref<GameObject> ThirdPerson_Canvas;
+  Ref<GameObject> Starting_Cam;
+  Ref<GameObject> MoveForward_Image;
+  List Playerr;
+  List Player_PickPoint;
+  Ref<GameObject> Spwn_btn;
+  Ref<GameObject> Exit_MissionBtn;
+  Ref<GameObject> NoInternet_Pannel;
+  List Missions_CheckPoint;
+  Ref<GameObject> AD_Pannel;
+  Ref<GameObject> Mobile_Pannel;
+  Ref<GameObject> MissionCarsBtn_Pannel;
+  Ref<GameObject> MobileMission_Pannel;
+  Ref<GameObject> MobileCarSelect_Pannel;
+  Ref<GameObject> Traffic;
+  Ref<GameObject> VehicleCamera;
+  Ref<GameObject> NightEnv;
+  Ref<GameObject> DayEnv;
+  Ref<GameObject> Controls;
+  Ref<GameObject> Startengine;
+  Ref<GameObject> completepanel;
+  Ref<GameObject> crowflock;
+  Ref<GameObject> blackpanel;
+  Ref<GameObject> LoadingPanel;
+  Ref<GameObject> gameplaymusic;
+  Ref<GameObject> directionallight;
+  Ref<GameObject> musicon;
+  Ref<GameObject> musicoff;
+  Ref<GameObject> uimusic;
+  Ref<GameObject> pausepanel;
+  Ref<GameObject> seatbelt_sound;
+  Ref<GameObject> hoodnavigation;
+  List levels;
+  List Instruction;
+  List ai_car;
+  List parkingpoint;
+  List timelines;
+  List positionstart;
+  List arrows;
+  List headlights;
+  List sound;
+  List Skip_Btn;
+  List SkipAfter5sec_Image;
+  List Drivers;
+  float RotateSpeed = 0.5f;
+  std::vector<Ref<Material>> myskybox;
   // Index of the player vehicle in use or about to be used; -1 until the player first reaches one.
   static int activePlayerIndex;
+  Ref<GameObject> CarEnter_Btn;
+  Ref<Text> speedText;
+  Ref<Image> speedFill;
+  float maxSpeed = 80;
+  Ref<Text> totalScoreText;
+  Ref<Button> doubleRewardBtn;
+  int lastReward = 0;
+
+  // Declared by the scene, read by nothing.
+  Ref<GameObject> ThirdPerson_Player;
+  Ref<GameObject> NightLights;
+  Ref<GameObject> trees;
+  Ref<GameObject> seatbelt;
+  List positionAI;
+  List WheelCameras;
+  Ref<Light> EnvLight;
+  int totalScore = 0;
+  static bool enginesounds;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // --- Start-up and getting in ---
+  void SetActivePlayer(int index);
+  void OnCarEnter();
+  void StartEngine();
+  void STARTENGINEE();
+  void stopengine();
+  // Mission 0's intro sound; the mission set-up starts it as the sequence "Level1".
+  Sequence Level1();
+
+  // --- Level end, rewards and navigation ---
+  void GiveMissionReward(int missionIndex);
+  void DoubleReward();
+  void DoubleRewardONAD();
+  void skip();
+  void skiponad();
+  void SKipAfterFiveSec();
+  void Next();
+  void Home();
+  void Restart();
+  void pause();
+  void Resume();
+
+  // --- Driving display and environment controls ---
+  void UpdateSpeedUI();
+  void changecentrolButton();
+  void music();
+  void hd_lights();
+  void DayFogColor();
+  void NightFogColor();
+  void ChangeCam();
+
+ private:
+  Sequence StartAnim();
+  Sequence ActiveDriver();
+  Sequence ADPanel();
+  Sequence AfterFiveSkip();
+  Sequence NXTTT();
+  Sequence Homebtn();
+  Sequence intercall();
+  Sequence PAUSEE();
+
+  // Entry `index` of a list, or null with a warning when the list has no such entry.
+  static GameObject* Entry(const List& list, int index, const char* listName);
+  // The vehicle controller and rigid body of player vehicle `index`, or null.
+  VehicleController* ControllerOf(int index, bool warn) const;
+  static Rigidbody* ActiveVehicleBody();
+  void FollowWithCamera(VehicleController* vehicle, int index);
+  void SetFirstChildOfAiCars(bool shown);
+  // Whether the mission cycle reports a running mission.
+  static bool MissionRunning();
+
+  int count = 0;
+  int headlightcount = 0;
+  float intensity = 1.2f;
 };
+
+// Chase distance and height of the vehicle camera for player vehicle `index`.
+struct ChaseSetting {
+  float distance;
+  float height;
+};
+ChaseSetting ChaseFor(int index);
 
 }  // namespace patrol

@@ -1,0 +1,204 @@
+// The level controller at the end of a mission and on the way out of the scene: rewards, skipping intros,
+// next, home, restart, pause and resume.
+#include <algorithm>
+#include <climits>
+
+#include "foundation/ad_requests.h"
+#include "foundation/saved_keys.h"
+#include "frontend/main_menu.h"
+#include "level/game_manager.h"
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/vehicle_kit.h"
+
+namespace patrol {
+
+// --- Rewards ---
+
+namespace {
+// The reward readout: a space, then the coins.
+std::string RewardText(long long coins) {
+  std::string text(1, ' ');
+  text.append(std::to_string(coins));
+  return text;
+}
+}  // namespace
+
+void GameManager::GiveMissionReward(int missionIndex) {
+  long long reward = static_cast<long long>(missionIndex) * 500 + 500;
+  lastReward = static_cast<int>(std::clamp<long long>(reward, INT_MIN, INT_MAX));
+  if (totalScoreText) totalScoreText->text = RewardText(lastReward);
+  AddToTotal(keys::Score, lastReward);
+  if (doubleRewardBtn) doubleRewardBtn->gameObject().SetActive(true);
+}
+
+void GameManager::DoubleReward() {
+  if (!Engine::Get().device().internetReachable) StartSequence("ADPanel", ADPanel());
+  Ref<GameManager> self = this;
+  ads::ShowRewarded([self] {
+    if (self) self->DoubleRewardONAD();
+  });
+}
+
+Sequence GameManager::ADPanel() {
+  SetActive(NoInternet_Pannel, true);
+  co_await Wait(3);
+  SetActive(NoInternet_Pannel, false);
+}
+
+void GameManager::DoubleRewardONAD() {
+  if (lastReward <= 0) return;
+  if (totalScoreText) totalScoreText->text = RewardText(2LL * lastReward);
+  AddToTotal(keys::Score, lastReward);
+  if (doubleRewardBtn) doubleRewardBtn->gameObject().SetActive(false);
+  lastReward = 0;
+}
+
+// --- Skipping the intro ---
+
+void GameManager::skip() {
+  for (int i = 0; i < 5; ++i) {
+    if (static_cast<size_t>(i) >= levels.size() || !ActiveInHierarchy(levels[i])) continue;
+    if (i == 0)
+      if (GameObject* s = Entry(sound, 0, "sound")) s->SetActive(false);
+    if (GameObject* t = Entry(timelines, 2 * i, "timelines")) t->SetActive(false);
+    SetActive(VehicleCamera, true);
+    if (GameObject* a = Entry(arrows, i, "arrows")) a->SetActive(true);
+    if (i == 3)
+      if (GameObject* p = Entry(parkingpoint, 0, "parkingpoint")) p->SetActive(true);
+    if (GameObject* in = Entry(Instruction, i, "Instruction")) in->SetActive(true);
+    if (GameObject* b = Entry(Skip_Btn, i, "Skip_Btn")) b->SetActive(false);
+    if (GameObject* b = Entry(Skip_Btn, i + 5, "Skip_Btn")) b->SetActive(false);
+  }
+  Engine::Get().SetAudioVolume(1);
+}
+
+void GameManager::skiponad() {
+  ads::ShowInterstitial();
+  skip();
+}
+
+void GameManager::SKipAfterFiveSec() {
+  StopAllSequences();
+  StartSequence("AfterFiveSkip", AfterFiveSkip());
+}
+
+Sequence GameManager::AfterFiveSkip() {
+  for (auto& image : SkipAfter5sec_Image) SetActive(image, true);
+  int secondsLeft = 5;
+  while (true) {
+    for (auto& image : SkipAfter5sec_Image) {
+      Text* label = image && image->child(0) ? image->child(0)->GetComponent<Text>() : nullptr;
+      if (label) label->text = "Skip " + std::to_string(secondsLeft);
+    }
+    co_await Wait(1);
+    if (--secondsLeft < 1) break;
+  }
+  skip();
+  for (auto& image : SkipAfter5sec_Image) SetActive(image, false);
+}
+
+// --- Next, home and restart ---
+
+void GameManager::Next() {
+  SetActive(LoadingPanel, true);
+  StartSequence("NXTTT", NXTTT());
+}
+
+Sequence GameManager::NXTTT() {
+  bool toMenu = MainMenu::levelno == 4;
+  if (!toMenu) ++MainMenu::levelno;
+  co_await Wait(2);
+  co_await Wait(3);
+  Engine& e = Engine::Get();
+  if (toMenu)
+    e.LoadScene("Mainmenu");
+  else
+    e.LoadScene(e.activeSceneIndex());
+}
+
+void GameManager::Home() {
+  StopSequence("PAUSEE");
+  Engine::Get().SetTimeScale(1);
+  Engine::Get().SetAudioVolume(1);
+  SetActive(LoadingPanel, true);
+  StartSequence("Homebtn", Homebtn());
+  for (int i = 0; i < 2; ++i)
+    if (VehicleController* c = ControllerOf(i, true)) c->maxEngineSoundVolume = 0;
+}
+
+Sequence GameManager::Homebtn() {
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+  ads::ShowInterstitial();
+  co_await Wait(3);
+  Engine::Get().LoadScene("Mainmenu");
+}
+
+void GameManager::Restart() {
+  Engine::Get().SetAudioVolume(0);
+  Engine::Get().SetTimeScale(1);
+  SetActive(LoadingPanel, true);
+  StartSequence("intercall", intercall());
+  SetActive(seatbelt_sound, false);
+  if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
+}
+
+Sequence GameManager::intercall() {
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+  ads::ShowInterstitial();
+  co_await Wait(3);
+  Engine::Get().LoadScene("Gameplay");
+}
+
+// --- Pause and resume ---
+
+void GameManager::SetFirstChildOfAiCars(bool shown) {
+  for (auto& car : ai_car)
+    if (car && car->child(0)) car->child(0)->SetActive(shown);
+}
+
+void GameManager::pause() {
+  SetActive(LoadingPanel, true);
+  Engine::Get().SetAudioVolume(0);
+  StartSequence("PAUSEE", PAUSEE());
+}
+
+Sequence GameManager::PAUSEE() {
+  if (ActiveInHierarchy(ThirdPerson_Controller)) {
+    SetActive(ThirdPerson_Canvas, false);
+  } else {
+    SetActive(Controls, false);
+    if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 2;
+    SetFirstChildOfAiCars(false);
+  }
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+  ads::ShowInterstitial();
+  co_await Wait(3);
+  SetActive(LoadingPanel, false);
+  SetActive(pausepanel, true);
+}
+
+void GameManager::Resume() {
+  ads::HideBanner(2);
+  ads::ShowBanner(0);
+  if (ActiveInHierarchy(ThirdPerson_Controller)) {
+    SetActive(ThirdPerson_Canvas, true);
+  } else {
+    SetActive(Controls, true);
+    if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
+    SetFirstChildOfAiCars(true);
+    StopAllSequences();
+  }
+  Engine::Get().SetTimeScale(1);
+  SetActive(pausepanel, false);
+  Engine::Get().SetAudioVolume(1);
+}
+
+}  // namespace patrol

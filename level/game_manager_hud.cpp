@@ -1,0 +1,100 @@
+// The level controller's driving display and the small controls of the gameplay screen: steering mode, music,
+// headlights, fog and the camera view.
+#include <cmath>
+
+#include "foundation/saved_keys.h"
+#include "level/game_manager.h"
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/store/key_value_store.h"
+#include "platform/vehicle_kit.h"
+
+namespace patrol {
+
+namespace {
+constexpr Color kSwitchDayFog{183 / 255.0f, 212 / 255.0f, 195 / 255.0f, 1};
+constexpr Color kSwitchNightFog{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+}  // namespace
+
+bool GameManager::MissionRunning() { return false; }
+
+void GameManager::Update() {
+  if (Material* sky = RenderSettings::skybox.get())
+    sky->SetFloat("_Rotation", static_cast<float>(Engine::Get().time().time) * RotateSpeed);
+  UpdateSpeedUI();
+}
+
+void GameManager::UpdateSpeedUI() {
+  int i = activePlayerIndex;
+  if (i < 0 || static_cast<size_t>(i) >= Playerr.size()) {
+    if (speedText) speedText->text = "0 km/h";
+    if (speedFill) speedFill->fillAmount = 0;
+    return;
+  }
+  Rigidbody* rb = Playerr[i] ? Playerr[i]->GetComponent<Rigidbody>() : nullptr;
+  if (!rb) return;
+  float kmh = rb->velocity.Magnitude() * 3.6f;
+  if (speedText) {
+    // Halves go to the even neighbour (the default rounding mode).
+    double rounded = std::nearbyint(static_cast<double>(kmh));
+    speedText->text = std::to_string(static_cast<long long>(rounded)) + " km/h";
+  }
+  if (speedFill) speedFill->fillAmount = Clamp01(kmh / maxSpeed);
+}
+
+void GameManager::changecentrolButton() {
+  if (count != 0) {
+    count = 0;
+    VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel);
+  } else {
+    VehicleKit::SetMobileController(MobileControllerMode::TouchButtons);
+    count = 1;
+  }
+}
+
+void GameManager::music() {
+  KeyValueStore& store = Engine::Get().store();
+  const Ref<GameObject>& current = MissionRunning() ? gameplaymusic : uimusic;
+  bool turnOn = store.GetInt(keys::Music, 0) != 0;
+  store.SetInt(keys::Music, turnOn ? 0 : 1);
+  SetActive(current, turnOn);
+  SetActive(musicon, turnOn);
+  SetActive(musicoff, !turnOn);
+}
+
+void GameManager::hd_lights() {
+  VehicleController* active = VehicleKit::ActivePlayerVehicle();
+  if (!active) {
+    Log::Warning("The vehicle package has no active player vehicle.");
+    return;
+  }
+  size_t j = 0;
+  while (j < Playerr.size() && !(Playerr[j] && Playerr[j]->GetComponent<VehicleController>() == active)) ++j;
+  if (j == Playerr.size()) {
+    Log::Warning("Active vehicle not found in Playerr list.");
+    return;
+  }
+  int old = headlightcount;
+  headlightcount = 1 - old;
+  if (j < headlights.size()) SetActive(headlights[j], old == 0);
+}
+
+void GameManager::DayFogColor() {
+  RenderSettings::fogColor = kSwitchDayFog;
+  RenderSettings::fogDensity = 0.0006f;
+}
+
+void GameManager::NightFogColor() {
+  RenderSettings::fogColor = kSwitchNightFog;
+  RenderSettings::fogDensity = 0.00025f;
+}
+
+void GameManager::ChangeCam() {
+  auto* rig = VehicleCamera ? VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
+  if (!rig) return;
+  int view = rig->viewMode;
+  for (auto& driver : Drivers) SetActive(driver, view == VehicleCameraRig::Chase);
+}
+
+}  // namespace patrol

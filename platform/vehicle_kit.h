@@ -1,0 +1,76 @@
+#pragma once
+// The vehicle package: vehicle controllers, AI drivers, the vehicle camera rig, the active player vehicle and the
+// touch steering mode. State is plain fields; whoever steers (runner, keyboard, AI, physics) writes the inputs.
+#include "platform/behaviour.h"
+#include "platform/reflect.h"
+
+namespace patrol {
+
+class Camera;
+
+// Drives one car. The engine flag and the inputs are read by whatever moves the car (the physics system).
+class VehicleController : public Behaviour {
+ public:
+  bool engineRunning = false;
+  bool canControl = true;
+  float maxEngineSoundVolume = 1;
+  // Inputs, -1..1 for steering, 0..1 for the pedals.
+  float throttleInput = 0;
+  float brakeInput = 0;
+  float steerInput = 0;
+  bool handbrakeInput = false;
+
+  VehicleController() { wantsUpdate_ = false; }
+
+  // Starts the engine; does nothing while it is already running.
+  void StartEngine();
+  void KillEngine();
+  int engineStarts() const { return engineStarts_; }
+
+ private:
+  int engineStarts_ = 0;
+};
+
+// Drives an AI car along its route while enabled.
+class AiDriver : public Behaviour {
+ public:
+  float targetSpeed = 10;  // metres per second
+  AiDriver() { wantsUpdate_ = false; }
+};
+
+// The vehicle camera rig: follows a vehicle in one of six views, with a camera somewhere below it.
+class VehicleCameraRig : public Behaviour {
+ public:
+  enum View { Chase = 0, FirstPerson = 1, Wheel = 2, Fixed = 3, Cinematic = 4, Top = 5 };
+  static constexpr int kViewCount = 6;
+
+  Ref<VehicleController> followed;
+  float chaseDistance = 6;
+  float chaseHeight = 2;
+  int viewMode = Chase;
+
+  void SetFollowed(VehicleController* vehicle) { followed = vehicle; }
+  // The first camera on the rig or below it.
+  Camera* camera() const;
+  // Keeps the rig behind and above the followed vehicle in the chase view.
+  void Update() override;
+};
+
+enum class MobileControllerMode { TouchButtons, SteeringWheel };
+
+// Package-wide state, back to its start values at every app start.
+class VehicleKit {
+ public:
+  static VehicleController* ActivePlayerVehicle() { return activePlayerVehicle.get(); }
+  static void SetActivePlayerVehicle(VehicleController* vehicle) { activePlayerVehicle = vehicle; }
+  static MobileControllerMode ControllerMode() { return mobileControllerMode; }
+  static void SetMobileController(MobileControllerMode mode) { mobileControllerMode = mode; }
+
+  static Ref<VehicleController> activePlayerVehicle;
+  static MobileControllerMode mobileControllerMode;
+
+  // Reflection entry, so that the start values come back with every app start.
+  static const ClassInfo& Class();
+};
+
+}  // namespace patrol

@@ -1,0 +1,154 @@
+// The gameplay screen: hints, the get-in and start-engine controls, the driving controls with the speed display,
+// the phone, the mission panels, the pause and completion panels, and the loading and black cut panels on top.
+#include "level/game_manager.h"
+#include "level/scene_triggers.h"
+#include "level/vehicle_switcher.h"
+#include "platform/audio.h"
+#include "platform/navigation.h"
+#include "scenes/gameplay_build.h"
+
+namespace patrol::gameplay {
+namespace {
+
+// The brake control lights the rear of every player vehicle; the boost control changes each one's drag.
+void DrivingPedals(Engine& e, GameObject* controls, GameManager& gm) {
+  GameObject* race = &Btn(e, "RaceBtn", controls, 1130, 420, 110, 110, "Boost")->gameObject();
+  GameObject* brakeBtn = &Btn(e, "BrakeBtn", controls, 990, 560, 110, 110, "Brake")->gameObject();
+  for (auto& car : gm.Playerr) {
+    auto* r = race->AddComponent<racescript>();
+    r->Car.push_back(car);
+    r->race = race;
+    auto* b = brakeBtn->AddComponent<brake>();
+    b->Car.push_back(car);
+    if (GameObject* lights = car->FindChild("BrakeLights"))
+      for (auto& lamp : lights->children()) b->breaklights.push_back(lamp.get());
+  }
+}
+
+GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
+  GameObject* controls = Canvas(e, "Controls", canvas, false);
+  Btn(e, "SteerLeft", controls, 40, 560, 110, 110, "<");
+  Btn(e, "SteerRight", controls, 170, 560, 110, 110, ">");
+  Btn(e, "Accelerate", controls, 1130, 560, 110, 110, "Gas");
+  DrivingPedals(e, controls, gm);
+  Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::changecentrolButton));
+  GameObject* musicBtn = &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))
+                              ->gameObject();
+  gm.musicon = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
+  gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
+  gm.musicoff->SetActive(false);
+  Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::hd_lights));
+  Btn(e, "CameraBtn", controls, 40, 370, 90, 60, "View", Call(&gm, &GameManager::ChangeCam));
+  Btn(e, "EngineOnBtn", controls, 140, 160, 90, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
+  Btn(e, "EngineOffBtn", controls, 140, 230, 90, 60, "Engine off", Call(&gm, &GameManager::stopengine));
+  Btn(e, "PauseBtn", controls, 1180, 20, 80, 80, "||", Call(&gm, &GameManager::pause));
+  GameObject* gauge = Panel(e, "SpeedGauge", controls, 540, 600, 200, 100);
+  gm.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
+  gm.speedText = Label(e, "SpeedText", gauge, 0, 0, 200, 80, "0 km/h");
+  return controls;
+}
+
+// The phone: the first page offers missions and cars; the car page switches vehicles remotely.
+void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& switcher) {
+  GameObject* phone = Panel(e, "Mobile_Pannel", canvas, 440, 60, 400, 600, false);
+  GameObject* first = Panel(e, "MissionCarsBtn_Pannel", phone, 0, 0, 400, 600);
+  GameObject* missions = Panel(e, "MobileMission_Pannel", phone, 0, 0, 400, 600, false);
+  GameObject* cars = Panel(e, "MobileCarSelect_Pannel", phone, 0, 0, 400, 600, false);
+  Ref<GameObject> firstRef = first, missionsRef = missions, carsRef = cars;
+  Btn(e, "MissionsBtn", first, 50, 150, 300, 100, "Missions", [firstRef, missionsRef] {
+    SetActive(firstRef, false);
+    SetActive(missionsRef, true);
+  });
+  Btn(e, "CarsBtn", first, 50, 300, 300, 100, "Cars", [firstRef, carsRef] {
+    SetActive(firstRef, false);
+    SetActive(carsRef, true);
+  });
+  // The mission cycle wires the mission entries.
+  for (int i = 0; i < 5; ++i)
+    Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 110 * i, 300, 90,
+        "Mission " + std::to_string(i + 1));
+  Ref<VehicleSwitcher> s = &switcher;
+  for (int i = 0; i < static_cast<int>(gm.Playerr.size()); ++i)
+    Btn(e, "Car" + std::to_string(i) + "Btn", cars, 50, 40.0f + 130 * i, 300, 110, gm.Playerr[i]->name, [s, i] {
+      if (s) s->SwitchVehicle(i);
+    });
+  gm.Mobile_Pannel = phone;
+  gm.MissionCarsBtn_Pannel = first;
+  gm.MobileMission_Pannel = missions;
+  gm.MobileCarSelect_Pannel = cars;
+}
+
+void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
+  for (int i = 0; i < 5; ++i) {
+    GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), canvas, 340, 20, 600, 90, false);
+    Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
+    gm.Instruction.push_back(panel);
+  }
+  for (int i = 0; i < 10; ++i) {
+    bool countdown = i >= 5;
+    auto onClick = Call(&gm, countdown ? &GameManager::SKipAfterFiveSec : &GameManager::skiponad);
+    gm.Skip_Btn.push_back(&Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50,
+                               "Skip", onClick, false)
+                               ->gameObject());
+  }
+  GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 1060, 580, 200, 50, false);
+  Label(e, "Countdown", countdown, 0, 0, 200, 50, "Skip 5");
+  gm.SkipAfter5sec_Image.push_back(countdown);
+}
+
+void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
+  GameObject* panel = Panel(e, "completepanel", canvas, 340, 120, 600, 480, false);
+  Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
+  gm.totalScoreText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
+  gm.doubleRewardBtn = Btn(e, "DoubleReward", panel, 150, 200, 300, 80, "Double reward", Call(&gm, &GameManager::DoubleReward));
+  Btn(e, "Next", panel, 20, 380, 180, 80, "Next", Call(&gm, &GameManager::Next));
+  Btn(e, "Home", panel, 210, 380, 180, 80, "Home", Call(&gm, &GameManager::Home));
+  Btn(e, "Restart", panel, 400, 380, 180, 80, "Restart", Call(&gm, &GameManager::Restart));
+  gm.completepanel = panel;
+}
+
+void PausePanel(Engine& e, GameObject* canvas, GameManager& gm) {
+  GameObject* panel = Panel(e, "pausepanel", canvas, 440, 160, 400, 400, false);
+  Label(e, "Title", panel, 0, 20, 400, 60, "Paused");
+  Btn(e, "Resume", panel, 50, 100, 300, 80, "Resume", Call(&gm, &GameManager::Resume));
+  Btn(e, "Home", panel, 50, 200, 300, 80, "Home", Call(&gm, &GameManager::Home));
+  Btn(e, "Restart", panel, 50, 300, 300, 80, "Restart", Call(&gm, &GameManager::Restart));
+  gm.pausepanel = panel;
+}
+
+}  // namespace
+
+void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
+  GameObject* canvas = Canvas(e, "GameplayCanvas");
+  GameObject* hint = Panel(e, "MoveForward_Image", canvas, 440, 520, 400, 80, false);
+  Label(e, "Text", hint, 0, 0, 400, 80, "Walk to a police car");
+  gm.MoveForward_Image = hint;
+  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", canvas, 1080, 420, 160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
+                         ->gameObject();
+  gm.Startengine = &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine",
+                        Call(&gm, &GameManager::StartEngine), false)
+                        ->gameObject();
+  gm.Controls = Controls(e, canvas, gm);
+  GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 20, 220, 220, false);
+  nav->AddComponent<NavigationDisplay>();
+  gm.hoodnavigation = nav;
+  gm.Spwn_btn = &Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone")->gameObject();
+  gm.Exit_MissionBtn = &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
+  MissionPanels(e, canvas, gm);
+  Phone(e, canvas, gm, switcher);
+  CompletionPanel(e, canvas, gm);
+  PausePanel(e, canvas, gm);
+
+  GameObject* noNet = Panel(e, "NoInternet_Pannel", canvas, 390, 280, 500, 160, false);
+  Label(e, "Text", noNet, 0, 0, 500, 160, "No Internet Connection");
+  gm.NoInternet_Pannel = noNet;
+  GameObject* ad = Panel(e, "AD_Pannel", canvas, 390, 280, 500, 160, false);
+  Label(e, "Text", ad, 0, 0, 500, 160, "Ad loading...");
+  gm.AD_Pannel = ad;
+  GameObject* loading = Panel(e, "LoadingPanel", canvas, 0, 0, 1280, 720, false);
+  Label(e, "Text", loading, 540, 330, 200, 60, "Loading...");
+  gm.LoadingPanel = loading;
+  gm.blackpanel = Panel(e, "blackpanel", canvas, 0, 0, 1280, 720, false);
+}
+
+}  // namespace patrol::gameplay

@@ -1,0 +1,147 @@
+// The free-roam map: ground, a crossing of two roads inside a ring road, the parking lot, day and night scenery,
+// the traffic, roadside props, pedestrians and the mission check points along the roads.
+#include "level/game_manager.h"
+#include "level/scene_triggers.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/colliders.h"
+#include "platform/vehicle_kit.h"
+#include "scenes/gameplay_build.h"
+
+namespace patrol::gameplay {
+namespace {
+
+struct Road {
+  const char* name;
+  Vector3 centre;
+  Vector3 size;
+};
+
+// The avenue runs north-south along x = 0, the boulevard east-west along z = 0; the ring road closes them at 200 m.
+constexpr Road kRoads[] = {
+    {"Avenue", {0, 0.02f, 0}, {14, 0.04f, 420}},       {"Boulevard", {0, 0.02f, 0}, {420, 0.04f, 14}},
+    {"RingNorth", {0, 0.02f, 200}, {414, 0.04f, 14}},  {"RingSouth", {0, 0.02f, -200}, {414, 0.04f, 14}},
+    {"RingEast", {200, 0.02f, 0}, {14, 0.04f, 414}},   {"RingWest", {-200, 0.02f, 0}, {14, 0.04f, 414}},
+    {"ParkingLot", {45, 0.02f, -30}, {34, 0.04f, 24}}, {"ParkingAccess", {45, 0.02f, -12}, {8, 0.04f, 12}},
+};
+
+struct Placed {
+  Vector3 position;
+  float heading;
+};
+
+// Traffic cars in their lanes (right-hand traffic).
+constexpr Placed kTraffic[] = {{{-3.5f, 0.8f, 60}, 180}, {{3.5f, 0.8f, -90}, 0}, {{80, 0.8f, -3.5f}, 90},
+                               {{-110, 0.8f, 3.5f}, 270}, {{196.5f, 0.8f, 40}, 0}};
+// Cones and barrels on the road edges.
+constexpr Vector3 kProps[] = {{20, 0.5f, 7.5f}, {26, 0.5f, 7.5f}, {32, 0.5f, 7.5f}, {-7.5f, 0.5f, -40}};
+// Pedestrians standing at the kerb.
+constexpr Placed kPedestrians[] = {{{9, 0.9f, 30}, 270}, {{-9, 0.9f, -70}, 90}};
+// Mission check points, one per mission, each where a road passes (zone n offers mission n - 1).
+constexpr Vector3 kCheckPoints[] = {{0, 0, 90}, {-90, 0, 0}, {0, 0, -130}, {120, 0, 0}, {-200, 0, 110}};
+
+void Traffic(Engine& e, GameManager& gm) {
+  GameObject* root = Place(e, "Traffic", nullptr, {}, 0, false);
+  gm.Traffic = root;
+  int n = 0;
+  for (const Placed& p : kTraffic) {
+    GameObject* car = Solid(e, "TrafficCar" + std::to_string(n++), root, p.position, ShapeKind::Box,
+                            {1.9f, 1.4f, 4.4f}, {0.6f, 0.1f + 0.15f * n, 0.2f, 1}, p.heading);
+    car->AddComponent<Rigidbody>()->mass = 1200;
+    car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
+    car->AddComponent<VehicleController>()->engineRunning = true;
+    car->AddComponent<AiDriver>();
+    // The volume in which the car notices the player.
+    auto* near = car->AddComponent<Collider>(ColliderShape::Box, true);
+    near->size = {8, 3, 12};
+    auto* t = car->AddComponent<TrafficBehavior>();
+    t->Blinker = Solid(e, "Blinker", car, {0, 0.5f, 0}, ShapeKind::Box, {2, 0.1f, 4.5f}, {1, 0.6f, 0, 1}, 0, false);
+    t->Headlights = Solid(e, "Headlights", car, {0, 0, 2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kLight);
+    t->BrakeLights = Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake,
+                           0, false);
+    t->horn = car->AddComponent<AudioSource>("horn");
+  }
+}
+
+void Props(Engine& e) {
+  GameObject* root = Place(e, "Props", nullptr, {});
+  int n = 0;
+  for (const Vector3& p : kProps) {
+    GameObject* prop = Solid(e, "Cone" + std::to_string(n++), root, p, ShapeKind::Cylinder, {0.5f, 1, 0.5f},
+                             {1, 0.45f, 0, 1});
+    prop->tag = "Props";
+    auto* rb = prop->AddComponent<Rigidbody>();
+    rb->mass = 5;
+    rb->useGravity = false;
+    prop->AddComponent<Collider>(ColliderShape::Box, true)->size = {0.5f, 1, 0.5f};
+  }
+}
+
+void Pedestrians(Engine& e) {
+  GameObject* root = Place(e, "Pedestrians", nullptr, {});
+  int n = 0;
+  for (const Placed& p : kPedestrians) {
+    GameObject* man = Solid(e, "Pedestrian" + std::to_string(n++), root, p.position, ShapeKind::Capsule,
+                            {0.6f, 1.8f, 0.6f}, {0.5f, 0.35f, 0.2f, 1}, p.heading);
+    man->tag = "hit";
+    man->AddComponent<Animator>()->SetBool("idle", true);
+    man->AddComponent<Collider>(ColliderShape::Capsule);
+    man->AddComponent<AudioSource>("scream");
+  }
+}
+
+void CheckPoints(Engine& e, GameManager& gm) {
+  GameObject* root = Place(e, "MissionCheckPoints", nullptr, {});
+  for (int i = 0; i < 5; ++i) {
+    std::string n = std::to_string(i + 1);
+    GameObject* marker = Solid(e, "CheckPoint" + n, root, kCheckPoints[i] + Vector3{0, 0.1f, 0},
+                               ShapeKind::Cylinder, {8, 0.2f, 8}, colors::kMarker, 0, false);
+    Zone(e, "Zone", marker, {0, 2, 0}, {12, 4, 12}, "MCP_" + n);
+    gm.Missions_CheckPoint.push_back(marker);
+  }
+}
+
+}  // namespace
+
+void BuildEnvironment(Engine& e, GameManager& gm) {
+  GameObject* sun = Place(e, "DirectionalLight", nullptr, {0, 100, 0});
+  sun->transform.SetEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>()->intensity = 1.2f;
+  gm.directionallight = sun;
+  gm.EnvLight = Place(e, "EnvLight", nullptr, {})->AddComponent<Light>();
+
+  GameObject* day = Place(e, "DayEnv", nullptr, {});
+  GameObject* trees = Place(e, "Trees", day, {});
+  for (int i = 0; i < 8; ++i) {
+    float x = -150.0f + 40.0f * i;
+    Solid(e, "Tree", trees, {x, 4, 30}, ShapeKind::Cylinder, {3, 8, 3}, {0.15f, 0.4f, 0.15f, 1});
+  }
+  gm.DayEnv = day;
+  gm.trees = trees;
+  GameObject* night = Place(e, "NightEnv", nullptr, {}, 0, false);
+  GameObject* lamps = Place(e, "NightLights", night, {});
+  for (int i = 0; i < 8; ++i) {
+    auto* lamp = Solid(e, "StreetLamp", lamps, {9, 6, -140.0f + 40.0f * i}, ShapeKind::Sphere, {0.6f, 0.6f, 0.6f},
+                       colors::kLight);
+    lamp->GetComponent<Shape>()->emissive = true;
+  }
+  gm.NightEnv = night;
+  gm.NightLights = lamps;
+  gm.crowflock = Solid(e, "CrowFlock", nullptr, {-40, 40, 60}, ShapeKind::Sphere, {6, 1, 6}, colors::kBlack);
+}
+
+void BuildMap(Engine& e, GameManager& gm) {
+  GameObject* map = Place(e, "Map", nullptr, {});
+  Solid(e, "Ground", map, {}, ShapeKind::Plane, {600, 0, 600}, colors::kGrass);
+  for (const Road& r : kRoads) Solid(e, r.name, map, r.centre, ShapeKind::Box, r.size, colors::kAsphalt);
+  for (int i = 0; i < 4; ++i)
+    Solid(e, "ParkingLine", map, {31.5f + 7.0f * i, 0.05f, -30}, ShapeKind::Box, {0.15f, 0.02f, 5}, colors::kLine);
+  // Around the parking lot the phone is not offered.
+  Zone(e, "SpawnArea", map, {45, 2, -32}, {40, 4, 32}, "Player_Spwan");
+  CheckPoints(e, gm);
+  Traffic(e, gm);
+  Props(e);
+  Pedestrians(e);
+}
+
+}  // namespace patrol::gameplay

@@ -35,6 +35,9 @@ namespace patrol {
 
 class Collider;
 class KeyValueStore;
+namespace adsdk {
+class Network;
+}
 
 struct SceneDef {
   std::string name;
@@ -52,6 +55,8 @@ struct Host {
   Device device;
   Random random;
   KeyValueStore* store = nullptr;
+  // The simulated ad network and what the ads SDK keeps on the phone; null: the game makes one beside the store.
+  std::shared_ptr<adsdk::Network> adNetwork;
 };
 
 struct Time {
@@ -139,6 +144,7 @@ class Engine {
   Device& device() { return host_.device; }
   Random& random() { return host_.random; }
   KeyValueStore& store();
+  adsdk::Network* adNetwork() const { return host_.adNetwork.get(); }
   Scheduler& scheduler() { return scheduler_; }
 
   // Lifecycle plumbing used by objects and behaviours.

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include "platform/ads_sdk/network.h"
 #include "scenes/game.h"
+#include "scenes/persistent_objects.h"
 
 namespace patrol::sim {
 
@@ -16,6 +18,9 @@ SimApp::SimApp(std::optional<std::filesystem::path> storePath) {
   }
   store_ = std::make_unique<KeyValueStore>(storePath_);
   host_.store = store_.get();
+  // A new phone: a fresh ad network beside the store, and the ad objects' editor values as built.
+  host_.adNetwork = std::make_shared<adsdk::Network>(storePath_.parent_path());
+  PersistentAds() = PersistentAdsSettings{};
 }
 
 SimApp::~SimApp() {

@@ -122,6 +122,8 @@ int RunInteractive(const Options& options) {
     screen.Draw(engine);
     screen.window->Present();
     stats.Drawn(engine, frameStart);
+    // Where the swap does not wait for the display (a virtual one), the loop keeps to 60 frames a second itself.
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     if (options.quitAfter > 0 && Seconds(started, Clock::now()) >= options.quitAfter) break;
   }
   if (options.stats) stats.Print();

@@ -78,11 +78,16 @@ uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform int uSunOn;
 uniform vec3 uSunDirection;
+uniform float uRotation;
 out vec4 fragColor;
 void main() {
   vec3 ray = normalize(uForward + uRight * vScreen.x * uTanHalf.x + uUp * vScreen.y * uTanHalf.y);
   float up = clamp(ray.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
+  // Soft bands of cloud that turn with the sky.
+  float azimuth = atan(ray.z, ray.x) + radians(uRotation);
+  float cloud = smoothstep(0.35, 1.0, sin(azimuth * 5.0) * sin(azimuth * 3.0 + ray.y * 9.0)) * (1.0 - up) * up * 2.5;
+  color = mix(color, max(uSky, uHorizon) * 1.15 + 0.05, clamp(cloud, 0.0, 0.6));
   if (ray.y < 0.0) color = uHorizon * 0.9;
   if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
   fragColor = vec4(color, 1.0);
@@ -207,6 +212,7 @@ void SceneRenderer::DrawSky(const SceneView& view, float aspect) {
   SetColor3(skyProgram_, "uSky", view.sky);
   SetColor3(skyProgram_, "uHorizon", view.fog ? view.fogColor : view.sky);
   glUniform1i(U(skyProgram_, "uSunOn"), view.sunOn ? 1 : 0);
+  glUniform1f(U(skyProgram_, "uRotation"), view.skyRotation);
   Set3(skyProgram_, "uSunDirection", view.sunDirection.Normalized());
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

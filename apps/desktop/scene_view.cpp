@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "apps/desktop/meshes.h"
+#include "platform/camera.h"
+#include "platform/render_settings.h"
 
 namespace patrol::desktop {
 
@@ -28,6 +30,52 @@ void AddShapes(const GameObject& object, std::vector<DrawItem>& items) {
   }
 }
 
+// The camera the player looks through: the first active one tagged "MainCamera", else the first active one.
+const Camera* ViewCamera(const Engine& engine) {
+  const Camera* first = nullptr;
+  const Camera* tagged = nullptr;
+  engine.ForEachObject([&](GameObject& o) {
+    if (tagged) return;
+    for (Camera* c : o.GetComponents<Camera>()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (!first) first = c;
+      if (o.CompareTag("MainCamera")) tagged = c;
+    }
+  });
+  return tagged ? tagged : first;
+}
+
+ViewPose CameraPose(const Camera& cam) {
+  ViewPose pose;
+  pose.eye = cam.transform().position();
+  pose.rotation = cam.transform().rotation();
+  pose.fieldOfView = std::clamp(cam.fieldOfView, 5.0f, 150.0f);
+  pose.nearClip = std::max(cam.nearClipPlane, 0.01f);
+  pose.farClip = std::max(cam.farClipPlane, pose.nearClip + 1);
+  return pose;
+}
+
+// Sky colour and turn from the sky material, fog from the scene's settings; the sun is the first active light.
+void ReadRenderSettings(const Engine& engine, SceneView& view) {
+  if (RenderSettings::skybox) {
+    view.sky = RenderSettings::skybox->color;
+    view.skyRotation = RenderSettings::skybox->GetFloat("_Rotation");
+  }
+  view.fog = RenderSettings::fog;
+  view.fogColor = RenderSettings::fogColor;
+  view.fogDensity = RenderSettings::fogDensity;
+  view.sunOn = false;
+  engine.ForEachObject([&](GameObject& o) {
+    if (view.sunOn) return;
+    Light* light = o.GetComponent<Light>();
+    if (!light || !light->isActiveAndEnabled()) return;
+    view.sunOn = true;
+    view.sunDirection = o.transform.forward();
+    float k = light->intensity;
+    view.sunColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
+  });
+}
+
 }  // namespace
 
 ViewPose FramingView(const std::vector<DrawItem>& items) {
@@ -48,7 +96,7 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
   const float pitch = 30;
   Quaternion rotation = Quaternion::Euler(pitch, 0, 0);
   pose.rotation = rotation;
-  pose.eye = centre - (rotation * Vector3{0, 0, 1}) * (radius * 1.8f);
+  pose.eye = centre - (rotation * Vector3{0, 0, 1}) * (radius * 1.2f);
   pose.farClip = std::max(1000.0f, radius * 6);
   return pose;
 }
@@ -56,7 +104,9 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
 SceneView CollectScene(const Engine& engine) {
   SceneView view;
   engine.ForEachObject([&](GameObject& o) { AddShapes(o, view.items); });
-  view.camera = FramingView(view.items);
+  ReadRenderSettings(engine, view);
+  const Camera* cam = ViewCamera(engine);
+  view.camera = cam ? CameraPose(*cam) : FramingView(view.items);
   return view;
 }
 

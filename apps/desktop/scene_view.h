@@ -27,6 +27,7 @@ struct SceneView {
   std::vector<DrawItem> items;
   ViewPose camera;
   Color sky{0.55f, 0.72f, 0.92f, 1};
+  float skyRotation = 0;  // degrees the sky is turned about the vertical
   bool fog = true;
   Color fogColor{0.62f, 0.72f, 0.84f, 1};
   float fogDensity = 0.004f;
@@ -35,7 +36,7 @@ struct SceneView {
   Color sunColor{1, 0.97f, 0.9f, 1};
 };
 
-// Every active shape and the settings of the running scene; with no main camera, a view that frames all shapes.
+// Every active shape and the settings of the running scene; with no active camera, a view that frames all shapes.
 SceneView CollectScene(const Engine& engine);
 // World matrix of an object: position, rotation and the product of the scales up its hierarchy.
 Mat4 WorldMatrix(const GameObject& object);

@@ -141,9 +141,10 @@ void UiLayer::DrawItem(const UiItem& item, float scale, bool hovered) const {
   if (item.text && !item.text->text.empty()) {
     const std::string& s = item.text->text;
     float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
-    ImVec2 extent = font_->CalcTextSizeA(size, r.w > 0 ? r.w : FLT_MAX, 0, s.c_str());
-    if (extent.x > r.w && extent.x > 0) {
-      size *= std::max(r.w / extent.x, 0.35f);
+    ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
+    float room = r.w * 0.92f;
+    if (extent.x > room && extent.x > 0) {
+      size *= std::max(room / extent.x, 0.35f);
       extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     }
     ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);

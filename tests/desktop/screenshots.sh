@@ -29,10 +29,16 @@ check() {
 shot splash --at 0.5
 shot menu --at 6
 shot gameplay --at 6.5 --demo
+shot freeroam --at 17.5 --scenario "$SRC/freeroam.scn"
+shot completion --at 17.5 --scenario "$SRC/completion.scn"
 
 check varied "$OUT/splash.png"
+check varied "$OUT/freeroam.png" 40
+check varied "$OUT/completion.png" 40
 # The loading panel covers the middle of the screen in the splash and not in the gameplay scene.
 check differs "$OUT/splash.png" "$OUT/gameplay.png" 320 180 640 360
+# The completion panel's area (340,120 600x480 of the 1280x720 layout) shows something else than free roam.
+check differs "$OUT/completion.png" "$OUT/freeroam.png" 340 120 600 480 20
 
 [ $failed -eq 0 ] && echo "screenshots in $OUT"
 exit $failed

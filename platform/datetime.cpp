@@ -38,6 +38,16 @@ int DaysInMonth(int y, int m) {
   return m == 2 && leap ? 29 : kDays[m - 1];
 }
 
+// Reads exactly `width` digits at `at`; false when any is not a digit.
+bool Digits(std::string_view s, size_t at, size_t width, int& out) {
+  out = 0;
+  for (size_t i = at; i < at + width; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DateTime::IsValid(const CivilTime& c) {
@@ -103,6 +113,27 @@ std::string DateTime::ToIso() const {
   CivilTime c = ToCivil();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return buf;
+}
+
+std::optional<DateTime> DateTime::ParseText(std::string_view text) {
+  // MM/dd/yyyy HH:mm:ss
+  // 0123456789012345678
+  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':')
+    return std::nullopt;
+  CivilTime c;
+  if (!Digits(text, 0, 2, c.month) || !Digits(text, 3, 2, c.day) || !Digits(text, 6, 4, c.year) ||
+      !Digits(text, 11, 2, c.hour) || !Digits(text, 14, 2, c.minute) || !Digits(text, 17, 2, c.second))
+    return std::nullopt;
+  if (!IsValid(c)) return std::nullopt;
+  return FromCivil(c);
+}
+
+std::string DateTime::ToText() const {
+  CivilTime c = ToCivil();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year, c.hour, c.minute, c.second);
   return buf;
 }
 

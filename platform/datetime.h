@@ -34,6 +34,10 @@ class DateTime {
   static std::optional<DateTime> ParseIso(std::string_view text);
   std::string ToIso() const;
 
+  // "MM/dd/yyyy HH:mm:ss" on a 24-hour clock, the same in every locale (the saved claim time uses it).
+  static std::optional<DateTime> ParseText(std::string_view text);
+  std::string ToText() const;
+
  private:
   constexpr explicit DateTime(int64_t ms) : ms_(ms) {}
   int64_t ms_ = 0;

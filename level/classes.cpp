@@ -1,4 +1,5 @@
 #include "level/game_manager.h"
+#include "level/player.h"
 #include "level/scene_triggers.h"
 #include "level/vehicle_switcher.h"
 #include "platform/reflect.h"
@@ -9,7 +10,7 @@ namespace patrol {
 
 void RegisterLevelClasses() {
   for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{
-           &GameManager::Class(), &PlayerTrigger::Class(), &ThirdPersonScript::Class(),
+           &GameManager::Class(), &Player::Class(), &PlayerTrigger::Class(), &ThirdPersonScript::Class(),
            &TrafficBehavior::Class(), &racescript::Class(), &brake::Class(), &VehicleSwitcher::Class(),
            &VehicleKit::Class()})
     Registry::Add(*info);

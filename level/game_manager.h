@@ -112,6 +112,18 @@ class GameManager : public Behaviour {
   void pause();
   void Resume();
 
+  // --- Mission set-up and the phone ---
+  // Dress the scene for mission 0..4: sky, fog, scenery, intro cut-scene and the vehicle's start point.
+  void SetupMission1();
+  void SetupMission2();
+  void SetupMission3();
+  void SetupMission4();
+  void SetupMission5();
+  // The set-up of mission 0..4; none for any other index.
+  void SetupMission(int missionIndex);
+  void OnMobileButtonClick();
+  void MobileBtnBackAD();
+
   // --- Driving display and environment controls ---
   void UpdateSpeedUI();
   void changecentrolButton();
@@ -130,6 +142,8 @@ class GameManager : public Behaviour {
   Sequence Homebtn();
   Sequence intercall();
   Sequence PAUSEE();
+  Sequence AdLoad();
+  void DressForMission(int missionIndex);
 
   // Entry `index` of a list, or null with a warning when the list has no such entry.
   static GameObject* Entry(const List& list, int index, const char* listName);

@@ -1,10 +1,12 @@
+#include "missions/mission_panel_manager.h"
 #include "platform/reflect.h"
 #include "scenes/classes.h"
 
 namespace patrol {
 
 void RegisterMissionClasses() {
-  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{}) Registry::Add(*info);
+  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{&MissionPanelManager::Class()})
+    Registry::Add(*info);
 }
 
 }  // namespace patrol

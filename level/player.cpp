@@ -1,0 +1,260 @@
+#include "level/player.h"
+
+#include "foundation/ad_requests.h"
+#include "level/game_manager.h"
+#include "missions/mission_panel_manager.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/lists.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+#include "platform/vehicle_kit.h"
+
+namespace patrol {
+
+Ref<Player> Player::instance;
+
+namespace {
+
+// Zone tags "MCP_1".."MCP_5" stand for missions 0..4; -1 for any other tag.
+int MissionOfZone(const std::string& tag) {
+  for (int n = 1; n <= 5; ++n)
+    if (tag == "MCP_" + std::to_string(n)) return n - 1;
+  return -1;
+}
+
+// How each mission's finish and outro go: its finish AI car (-1: none), outro length and AI cars hidden in the outro.
+struct MissionEnd {
+  int finishCar;
+  bool finishDestroysTrigger;
+  double outroSeconds;
+  std::vector<int> outroCarsHidden;
+};
+const MissionEnd kMissionEnds[5] = {
+    {0, false, 24.57, {0}}, {-1, false, 21.5, {1, 2}}, {3, false, 56.8, {3}}, {-1, true, 54.7, {}}, {4, false, 50.8, {}},
+};
+// The AI car that the "caron" zone shows for each mission (-1: none).
+constexpr int kMissionCar[5] = {0, 1, 3, -1, 4};
+
+// Stops a car: engine flag written false directly and drag raised, so it rolls to a halt.
+void StopCar(GameObject* car, float drag) {
+  if (!car) return;
+  if (auto* c = car->GetComponent<VehicleController>()) c->engineRunning = false;
+  if (auto* b = car->GetComponent<Rigidbody>()) b->drag = drag;
+}
+
+void PlayAudio(GameObject& o) {
+  if (auto* a = o.GetComponent<AudioSource>()) a->Play();
+}
+
+void PlayHit(GameObject& o) {
+  if (auto* a = o.GetComponent<Animator>()) {
+    a->SetBool("idle", false);
+    a->SetBool("hit", true);
+  }
+}
+
+bool LevelRunning(const GameManager& gm, int k) { return ActiveInHierarchy(ListEntryOrNull(gm.levels, k)); }
+
+}  // namespace
+
+const ClassInfo& Player::Class() {
+  static const ClassInfo info = ClassBuilder<Player>("Player")
+                                    .staticField("instance", &Player::instance)
+                                    .field("hitForce", &Player::hitForce)
+                                    .field("i", &Player::i)
+                                    .field("newTag", &Player::newTag)
+                                    .field("TagText", &Player::TagText)
+                                    .field("Man", &Player::Man)
+                                    .op("removeRB", &Player::removeRB)
+                                    .build();
+  return info;
+}
+
+void Player::Start() { instance = this; }
+
+void Player::removeRB() { StartSequence("Rem", Rem()); }
+
+// --- Triggers ---
+
+void Player::OnTriggerEnter(Collider& other) {
+  GameObject& o = other.gameObject();
+  int mission = MissionOfZone(o.tag);
+  if (mission >= 0) {
+    if (auto* m = MissionPanelManager::Instance.get()) m->ShowMissionFromTrigger(mission);
+  }
+  GameManager* gm = GameManager::instance.get();
+  if (o.CompareTag("Player_Spwan") && gm) {
+    SetActive(gm->Spwn_btn, false);
+    SetActive(gm->Mobile_Pannel, false);
+  }
+  if (o.CompareTag("Props")) KnockProp(o);
+  if (o.CompareTag("finish")) ReachFinish(o);
+  if (o.CompareTag("caron")) ShowMissionCar();
+}
+
+void Player::OnTriggerExit(Collider& other) {
+  GameObject& o = other.gameObject();
+  if (o.CompareTag("Player_Spwan")) {
+    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Spwn_btn, true);
+  }
+  int mission = MissionOfZone(o.tag);
+  if (mission < 0) return;
+  if (auto* m = MissionPanelManager::Instance.get()) {
+    if (GameObject* panel = ListEntry(m->missionPanels, mission, "missionPanels")) panel->SetActive(false);
+    m->isWaiting = false;
+  }
+}
+
+void Player::KnockProp(GameObject& prop) {
+  tween::RotateTo(prop, {-20, 0, 0}, 1);
+  if (auto* body = prop.GetComponent<Rigidbody>()) {
+    body->mass = 2;
+    body->velocity = {0, 15, 0};
+    body->useGravity = true;
+  }
+  StartSequence("ColliderOff", ColliderOff(&prop));
+}
+
+Sequence Player::ColliderOff(Ref<GameObject> prop) {
+  co_await Wait(1);
+  if (!prop) co_return;
+  for (Collider* c : prop->GetComponents<Collider>()) {
+    if (c->shape != ColliderShape::Box) continue;
+    c->isTrigger = false;
+    break;
+  }
+}
+
+void Player::ReachFinish(GameObject& finish) {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  for (int k : {0, 2, 3, 4}) {
+    if (!LevelRunning(*gm, k)) continue;
+    const MissionEnd& end = kMissionEnds[k];
+    if (end.finishDestroysTrigger) {
+      Engine::Get().Destroy(&finish);
+      StopThisVehicle(10);
+      StartSequence("finish1", finish1());
+    } else {
+      StartSequence("finish1", finish1());
+      SetActive(finish.child(0), false);
+      PlayAudio(finish);
+      StopThisVehicle(2);
+      StopCar(ListEntry(gm->ai_car, end.finishCar, "ai_car"), 2);
+    }
+    SetActive(gm->Controls, false);
+    SetActive(gm->gameplaymusic, false);
+  }
+}
+
+void Player::ShowMissionCar() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  for (int k = 0; k < 5; ++k)
+    if (kMissionCar[k] >= 0 && LevelRunning(*gm, k)) SetActive(ListEntry(gm->ai_car, kMissionCar[k], "ai_car"), true);
+}
+
+// --- Collisions ---
+
+void Player::OnCollisionEnter(const Collision& collision) {
+  if (!collision.gameObject) return;
+  GameObject& o = *collision.gameObject;
+  if (o.CompareTag("hit")) HitCharacter(o);
+  if (o.CompareTag("car0")) RamTarget(o, collision.point, true);
+  if (o.CompareTag("car1")) RamTarget(o, collision.point, false);
+}
+
+void Player::HitCharacter(GameObject& character) {
+  PlayHit(character);
+  for (Collider* c : character.GetComponents<Collider>()) {
+    if (c->shape != ColliderShape::Capsule) continue;
+    c->SetEnabled(false);
+    break;
+  }
+  PlayAudio(character);
+}
+
+void Player::RamTarget(GameObject& car, const Vector3& contact, bool throwsMan) {
+  ++i;
+  auto* body = car.GetComponent<Rigidbody>();
+  if (!body) return;
+  // Pushed away from a point one metre along -x from this vehicle, towards the contact.
+  Vector3 d = contact - transform().position() - Vector3{-1, 0, 0};
+  Vector3 u = d.Magnitude() > 0.00001f ? d / d.Magnitude() : Vector3{};
+  body->AddImpulse(u * hitForce);
+  StopCar(&car, 2);
+  if (auto* ai = car.GetComponent<AiDriver>()) ai->SetEnabled(false);
+  if (throwsMan && Man) {
+    if (!Man->GetComponent<Rigidbody>()) Man->AddComponent<Rigidbody>();
+    StartSequence("Rem", Rem());
+  }
+  car.tag = newTag;
+  if (TagText) TagText->text = newTag;
+  SetActive(car.child(0), false);
+  PlayAudio(car);
+  if (throwsMan && Man) {
+    PlayHit(*Man);
+    PlayAudio(*Man);
+  }
+  EndDrive();
+  Log::Info("i");
+}
+
+Sequence Player::Rem() {
+  co_await Wait(0.52);
+  if (!Man) co_return;
+  if (auto* body = Man->GetComponent<Rigidbody>()) {
+    body->isKinematic = true;
+    body->useGravity = false;
+  }
+}
+
+void Player::StopThisVehicle(float drag) { StopCar(&gameObject(), drag); }
+
+void Player::EndDrive() {
+  StopThisVehicle(2);
+  if (GameManager* gm = GameManager::instance.get()) {
+    SetActive(gm->Controls, false);
+    SetActive(gm->gameplaymusic, false);
+  }
+  StartSequence("finish1", finish1());
+}
+
+// --- The finish: black cut, outro, completion panel and reward ---
+
+Sequence Player::finish1() {
+  for (int k = 0; k < 5; ++k) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) co_return;
+    if (!LevelRunning(*gm, k)) continue;
+    const MissionEnd& end = kMissionEnds[k];
+    co_await Wait(1);
+
+    if (!(gm = GameManager::instance.get())) co_return;
+    SetActive(gm->blackpanel, true);
+    co_await Wait(2);
+
+    if (!(gm = GameManager::instance.get())) co_return;
+    SetActive(ListEntry(gm->timelines, 2 * k + 1, "timelines"), true);
+    for (int car : end.outroCarsHidden) SetActive(ListEntry(gm->ai_car, car, "ai_car"), false);
+    SetActive(gm->VehicleCamera, false);
+    SetActive(gm->blackpanel, false);
+    co_await Wait(end.outroSeconds);
+
+    if (!(gm = GameManager::instance.get())) co_return;
+    SetActive(gm->VehicleCamera, true);
+    if (k == 0) Log::Info("this");
+    SetActive(ListEntry(gm->timelines, 2 * k + 1, "timelines"), false);
+    SetActive(gm->completepanel, true);
+    if (gm->doubleRewardBtn) gm->doubleRewardBtn->gameObject().SetActive(true);
+    ads::ShowBanner(0);
+    ads::ShowBanner(2);
+    ads::ShowInterstitial();
+    gm->GiveMissionReward(k);
+  }
+}
+
+}  // namespace patrol

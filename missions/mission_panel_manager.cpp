@@ -1,0 +1,282 @@
+#include "missions/mission_panel_manager.h"
+
+#include "foundation/ad_requests.h"
+#include "level/game_manager.h"
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render_settings.h"
+#include "platform/vehicle_kit.h"
+
+namespace patrol {
+
+Ref<MissionPanelManager> MissionPanelManager::Instance;
+
+namespace {
+constexpr Color kDayFog{0.7137255f, 0.8117647f, 0.90588236f, 1};
+constexpr float kOfferDelay = 20;
+constexpr float kCoolDown = 15;
+
+GameObject* ActiveVehicle(const GameManager& gm) {
+  return ListEntryOrNull(gm.Playerr, GameManager::activePlayerIndex);
+}
+}  // namespace
+
+const ClassInfo& MissionPanelManager::Class() {
+  using M = MissionPanelManager;
+  static const ClassInfo info = ClassBuilder<M>("MissionPanelManager")
+                                    .staticField("Instance", &M::Instance)
+                                    .field("missionPanels", &M::missionPanels)
+                                    .field("missions", &M::missions)
+                                    .field("blockers", &M::blockers)
+                                    .field("countdownTimer", &M::countdownTimer)
+                                    .field("currentMissionIndex", &M::currentMissionIndex)
+                                    .field("isWaiting", &M::isWaiting)
+                                    .field("missionRunning", &M::missionRunning)
+                                    .op("ShowMissionFromTrigger", &M::ShowMissionFromTrigger)
+                                    .op("OnAcceptMission", &M::OnAcceptMission)
+                                    .op("OnDeclineMission", &M::OnDeclineMission)
+                                    .op("StartMission", &M::StartMission)
+                                    .op("OnMissionComplete", &M::OnMissionComplete)
+                                    .op("ExitMission", &M::ExitMission)
+                                    .build();
+  return info;
+}
+
+void MissionPanelManager::Awake() { Instance = this; }
+
+bool MissionPanelManager::IsAnyBlockerActive() const {
+  for (const Ref<GameObject>& b : blockers)
+    if (ActiveInHierarchy(b)) return true;
+  return false;
+}
+
+// A mission index that a list has no entry for is refused with a warning, so no mission starts half-built.
+bool MissionPanelManager::KnownMission(int missionIndex, const ObjectList& list, const char* listName,
+                                       const char* caller) const {
+  if (missionIndex >= 0 && static_cast<size_t>(missionIndex) < list.size()) return true;
+  Log::Warning(std::string(caller) + " skipped: no mission " + std::to_string(missionIndex) + " in " + listName);
+  return false;
+}
+
+void MissionPanelManager::Update() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  if (missionRunning) {
+    SetActive(gm->Spwn_btn, false);
+    SetActive(gm->Exit_MissionBtn, true);
+    Log::Info("False the Button");
+  } else {
+    SetActive(gm->Exit_MissionBtn, false);
+  }
+  if (ActiveSelf(gm->Controls) && !ActiveSelf(gm->ThirdPerson_Controller) && !isWaiting && !missionRunning)
+    StartSequence("ShowRandomMissionAfterDelay", ShowRandomMissionAfterDelay(kOfferDelay));
+}
+
+// --- Offers and starts ---
+
+Sequence MissionPanelManager::ShowRandomMissionAfterDelay(float delay) {
+  isWaiting = true;
+  countdownTimer = delay;
+  for (;;) {
+    if (missionRunning || IsAnyBlockerActive()) {
+      isWaiting = false;
+      co_return;
+    }
+    if (countdownTimer <= 0) break;
+    co_await Wait(1);
+    countdownTimer -= 1;
+  }
+  int i = Engine::Get().random().Range(0, static_cast<int>(missionPanels.size()));
+  currentMissionIndex = i;
+  if (GameObject* panel = ListEntry(missionPanels, i, "missionPanels")) panel->SetActive(true);
+}
+
+Sequence MissionPanelManager::WaitBeforeNextMission(float delay) {
+  countdownTimer = delay;
+  while (countdownTimer > 0) {
+    co_await Wait(1);
+    countdownTimer -= 1;
+  }
+  isWaiting = false;
+}
+
+void MissionPanelManager::ShowMissionFromTrigger(int missionIndex) {
+  if (missionRunning) return;
+  if (!KnownMission(missionIndex, missionPanels, "missionPanels", "ShowMissionFromTrigger")) return;
+  StopAllSequences();
+  isWaiting = false;
+  countdownTimer = 0;
+  SetAllActive(missionPanels, false);
+  currentMissionIndex = missionIndex;
+  SetActive(missionPanels[missionIndex], true);
+  isWaiting = true;
+}
+
+void MissionPanelManager::OnAcceptMission() {
+  if (currentMissionIndex == -1) return;
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Controls, false);
+  if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
+  StartSequence("OnAcception", OnAcception());
+}
+
+void MissionPanelManager::OnDeclineMission() {
+  if (currentMissionIndex == -1) return;
+  if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
+  currentMissionIndex = -1;
+  StartSequence("Adload", Adload());
+  StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
+}
+
+Sequence MissionPanelManager::Adload() {
+  GameManager* gm = GameManager::instance.get();
+  if (gm) SetActive(gm->AD_Pannel, true);
+  co_await Wait(2);
+  gm = GameManager::instance.get();
+  if (gm) SetActive(gm->AD_Pannel, false);
+  ads::ShowInterstitial();
+}
+
+void MissionPanelManager::StartMission(int missionIndex) {
+  if (!KnownMission(missionIndex, missions, "missions", "StartMission")) return;
+  StopAllSequences();
+  isWaiting = false;
+  countdownTimer = 0;
+  GameManager* gm = GameManager::instance.get();
+  if (gm) SetActive(gm->Controls, false);
+  currentMissionIndex = missionIndex;
+  if (gm) {
+    SetActive(gm->Mobile_Pannel, false);
+    SetActive(gm->MissionCarsBtn_Pannel, true);
+    SetActive(gm->MobileMission_Pannel, false);
+    SetActive(gm->MobileCarSelect_Pannel, false);
+  }
+  StartSequence("OnAcception", OnAcception());
+}
+
+Sequence MissionPanelManager::OnAcception() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) co_return;
+  SetActive(gm->Spwn_btn, false);
+  SetActive(gm->uimusic, false);
+  SetAllActive(gm->Missions_CheckPoint, false);
+  if (currentMissionIndex == -1) co_return;
+  Ref<Rigidbody> body;
+  if (GameObject* vehicle = ActiveVehicle(*gm)) body = vehicle->GetComponent<Rigidbody>();
+  if (body) {
+    body->interpolation = Interpolation::None;
+    body->isKinematic = true;
+  }
+  SetActive(gm->LoadingPanel, true);
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+
+  if (!(gm = GameManager::instance.get())) co_return;
+  ads::ShowInterstitial();
+  if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) root->SetActive(true);
+  co_await Wait(3);
+
+  if (!(gm = GameManager::instance.get())) co_return;
+  SetActive(gm->LoadingPanel, false);
+  ads::ShowBanner(0);
+  ads::HideBanner(2);
+  SetActive(gm->VehicleCamera, false);
+  gm->SetupMission(currentMissionIndex);
+  isWaiting = false;
+  missionRunning = true;
+  countdownTimer = 0;
+  currentMissionIndex = -1;
+  if (body) body->isKinematic = false;
+  co_await Wait(1);
+
+  if (body) body->interpolation = Interpolation::Interpolate;
+}
+
+// --- Back to free roam ---
+
+void MissionPanelManager::OnMissionComplete() { StartSequence("OnNext", OnNext()); }
+void MissionPanelManager::ExitMission() { StartSequence("ExitMissionRoutine", ExitMissionRoutine()); }
+
+Sequence MissionPanelManager::OnNext() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) co_return;
+  SetActive(gm->gameplaymusic, false);
+  SetActive(gm->completepanel, false);
+  SetActive(gm->LoadingPanel, true);
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+
+  RestoreDaylight();
+  HideMissions();
+  co_await Wait(3);
+
+  if (!(gm = GameManager::instance.get())) co_return;
+  ads::ShowBanner(0);
+  ads::HideBanner(2);
+  SetActive(gm->LoadingPanel, false);
+  SetActive(gm->Controls, true);
+  SetActive(gm->uimusic, true);
+  SetAllActive(gm->Missions_CheckPoint, true);
+  ReleaseVehicle();
+  FinishCycle();
+}
+
+Sequence MissionPanelManager::ExitMissionRoutine() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) co_return;
+  SetActive(gm->gameplaymusic, false);
+  SetActive(gm->LoadingPanel, true);
+  ads::ShowBanner(0);
+  ads::ShowBanner(2);
+  co_await Wait(2);
+
+  ads::ShowInterstitial();
+  RestoreDaylight();
+  HideMissions();
+  ReleaseVehicle();
+  co_await Wait(3);
+
+  if (!(gm = GameManager::instance.get())) co_return;
+  ads::HideBanner(2);
+  SetActive(gm->LoadingPanel, false);
+  SetActive(gm->uimusic, true);
+  SetActive(gm->Controls, true);
+  SetAllActive(gm->Missions_CheckPoint, true);
+  FinishCycle();
+}
+
+void MissionPanelManager::RestoreDaylight() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  SetActive(gm->directionallight, true);
+  if (!gm->myskybox.empty()) RenderSettings::skybox = gm->myskybox[0];
+  RenderSettings::fogColor = kDayFog;
+  SetActive(gm->NightEnv, false);
+  SetActive(gm->DayEnv, true);
+}
+
+void MissionPanelManager::HideMissions() {
+  for (const Ref<GameObject>& m : missions)
+    if (ActiveSelf(m)) m->SetActive(false);
+}
+
+void MissionPanelManager::ReleaseVehicle() {
+  GameManager* gm = GameManager::instance.get();
+  GameObject* vehicle = gm ? ActiveVehicle(*gm) : nullptr;
+  if (!vehicle) return;
+  if (auto* controller = vehicle->GetComponent<VehicleController>()) controller->engineRunning = true;
+  if (auto* body = vehicle->GetComponent<Rigidbody>()) body->drag = 0.01f;
+}
+
+void MissionPanelManager::FinishCycle() {
+  missionRunning = false;
+  countdownTimer = 0;
+  currentMissionIndex = -1;
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Spwn_btn, true);
+  isWaiting = true;
+  StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
+}
+
+}  // namespace patrol

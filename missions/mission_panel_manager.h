@@ -1,0 +1,50 @@
+#pragma once
+// The mission cycle of the gameplay scene: offers the five missions (after driving a while, at a check-point zone,
+// or from the phone), starts the accepted one and brings the player back to free roam afterwards.
+#include "platform/lists.h"
+#include "platform/reflect.h"
+
+namespace patrol {
+
+class MissionPanelManager : public Behaviour {
+  PATROL_CLASS(MissionPanelManager)
+ public:
+  static Ref<MissionPanelManager> Instance;
+  ObjectList missionPanels;  // offer panel of mission i at index i
+  ObjectList missions;       // content root of mission i at index i
+  ObjectList blockers;       // while one is active no automatic offer is counted down or shown
+  float countdownTimer = 0;  // shared by the offer countdown and the cool-down
+  int currentMissionIndex = -1;
+  bool isWaiting = false;
+  bool missionRunning = false;
+
+  void Awake() override;
+  void Update() override;
+
+  // --- Offers and starts ---
+  void ShowMissionFromTrigger(int missionIndex);
+  void OnAcceptMission();
+  void OnDeclineMission();
+  void StartMission(int missionIndex);
+  // --- Back to free roam ---
+  void OnMissionComplete();
+  void ExitMission();
+
+  bool IsAnyBlockerActive() const;
+
+ private:
+  Sequence ShowRandomMissionAfterDelay(float delay);
+  Sequence WaitBeforeNextMission(float delay);
+  Sequence Adload();
+  Sequence OnAcception();
+  Sequence OnNext();
+  Sequence ExitMissionRoutine();
+
+  void RestoreDaylight();
+  void HideMissions();
+  void ReleaseVehicle();
+  void FinishCycle();
+  bool KnownMission(int missionIndex, const ObjectList& list, const char* listName, const char* caller) const;
+};
+
+}  // namespace patrol

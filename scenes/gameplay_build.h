@@ -56,5 +56,7 @@ void BuildPlayerVehicles(Engine& e, GameManager& gm);
 void BuildOnFoot(Engine& e, GameManager& gm);
 void BuildMissions(Engine& e, GameManager& gm);
 void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher);
+// The offer panels, mission roots and contact rules of the mission cycle; after the HUD, whose controls it wires.
+void BuildMissionCycle(Engine& e, GameManager& gm);
 
 }  // namespace patrol::gameplay

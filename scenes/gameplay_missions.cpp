@@ -101,12 +101,13 @@ void BuildMissions(Engine& e, GameManager& gm) {
   introSound->AddComponent<AudioSource>("mission1-intro")->playOnAwake = true;
   gm.sound.push_back(introSound);
 
+  // Start points 0, 1, 3, 4 and 5 belong to missions 0..4; point 2, at the parking lot's exit, to none.
   GameObject* starts = Place(e, "StartPoints", nullptr, {});
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
+    if (i == 2) gm.positionstart.push_back(Place(e, "FreeRoamStart", starts, {45, 0.8f, -16}, 0));
     gm.positionstart.push_back(
         Place(e, "Start" + std::to_string(i + 1), starts, kMissions[i].start, kMissions[i].startHeading));
-  // The free-roam return point, at the parking lot's exit.
-  gm.positionstart.push_back(Place(e, "FreeRoamStart", starts, {45, 0.8f, -16}, 0));
+  }
   GameObject* aiStarts = Place(e, "AiStartPoints", nullptr, {});
   for (const AiCarSpot& spot : kAiCars)
     gm.positionAI.push_back(Place(e, "AiStart", aiStarts, spot.position, spot.heading));

@@ -57,6 +57,7 @@ void BuildGameplayScene(Engine& engine) {
   BuildMissions(engine, *gm);
   Music(engine, *gm);
   BuildHud(engine, *gm, *switcher);
+  BuildMissionCycle(engine, *gm);
 
   switcher->gameManager = gm;
   switcher->navigationDisplay = gm->hoodnavigation->GetComponent<NavigationDisplay>();

@@ -1,0 +1,94 @@
+// The mission cycle's part of the gameplay scene: the offer panels, the mission roots, the blockers, the
+// contact rules on every player vehicle with the thrown figure, and the controls the cycle answers.
+#include "level/game_manager.h"
+#include "level/player.h"
+#include "missions/mission_panel_manager.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/colliders.h"
+#include "scenes/gameplay_build.h"
+
+namespace patrol::gameplay {
+namespace {
+
+const char* const kOfferTexts[5] = {
+    "Follow the arrows to the finish before the suspect gets there.",
+    "Night patrol: find the two getaway cars and ram one.",
+    "Chase the stolen car down the south road to the finish.",
+    "Night call: drive to the station and park in the marked bay.",
+    "Escort the suspect's car north to the finish.",
+};
+
+std::function<void()> CallCycle(MissionPanelManager* m, void (MissionPanelManager::*op)()) {
+  Ref<MissionPanelManager> target = m;
+  return [target, op] {
+    if (target) (target.get()->*op)();
+  };
+}
+
+void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
+  for (int i = 0; i < 5; ++i) {
+    std::string n = std::to_string(i + 1);
+    GameObject* panel = Panel(e, "MissionPanel" + n, canvas, 390, 170, 500, 380, false);
+    Label(e, "Title", panel, 0, 20, 500, 60, "Mission " + n);
+    Label(e, "Text", panel, 20, 100, 460, 120, kOfferTexts[i]);
+    Btn(e, "Accept", panel, 40, 270, 200, 80, "Accept", CallCycle(&m, &MissionPanelManager::OnAcceptMission));
+    Btn(e, "Decline", panel, 260, 270, 200, 80, "Decline", CallCycle(&m, &MissionPanelManager::OnDeclineMission));
+    m.missionPanels.push_back(panel);
+  }
+}
+
+// The phone's mission entries start missions; its button opens it and its back control closes it.
+void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
+  Ref<MissionPanelManager> cycle = &m;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* entry = gm.MobileMission_Pannel ? gm.MobileMission_Pannel->FindChild("Mission" + std::to_string(i + 1) + "Btn")
+                                                : nullptr;
+    if (auto* b = entry ? entry->GetComponent<Button>() : nullptr) b->onClick.Add([cycle, i] {
+        if (cycle) cycle->StartMission(i);
+      });
+  }
+  if (auto* b = gm.Spwn_btn ? gm.Spwn_btn->GetComponent<Button>() : nullptr)
+    b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
+  if (gm.Mobile_Pannel) Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 620, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
+  if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
+    b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
+  if (gm.completepanel)
+    Btn(e, "Continue", gm.completepanel.get(), 150, 290, 300, 80, "Continue",
+        CallCycle(&m, &MissionPanelManager::OnMissionComplete));
+}
+
+// The figure thrown when mission 0's target car is rammed: standing beside it, with its animation and cry.
+GameObject* ThrownFigure(Engine& e, GameManager& gm) {
+  GameObject* car = gm.ai_car.empty() ? nullptr : gm.ai_car[0].get();
+  GameObject* man = Solid(e, "Man", car, {2.2f, 0.2f, 0}, ShapeKind::Capsule, {0.5f, 1.7f, 0.5f},
+                          {0.8f, 0.6f, 0.4f, 1});
+  auto* animator = man->AddComponent<Animator>();
+  animator->SetBool("idle", true);
+  man->AddComponent<AudioSource>("scream");
+  return man;
+}
+
+}  // namespace
+
+void BuildMissionCycle(Engine& e, GameManager& gm) {
+  auto* m = e.CreateObject("MissionPanelManager")->AddComponent<MissionPanelManager>();
+  GameObject* canvas = e.FindByName("GameplayCanvas");
+  OfferPanels(e, canvas, *m);
+  if (GameObject* roots = e.FindByName("Missions"))
+    for (size_t i = 0; i < roots->childCount(); ++i) m->missions.push_back(roots->child(i));
+  m->blockers = {gm.Mobile_Pannel, gm.pausepanel};
+  PhoneControls(e, gm, *m);
+
+  Text* tagText = Label(e, "TagText", canvas, 540, 120, 200, 50, "");
+  GameObject* man = ThrownFigure(e, gm);
+  for (const Ref<GameObject>& vehicle : gm.Playerr) {
+    if (!vehicle) continue;
+    auto* player = vehicle->AddComponent<Player>();
+    player->newTag = "Busted";
+    player->TagText = tagText;
+    player->Man = man;
+  }
+}
+
+}  // namespace patrol::gameplay

@@ -10,6 +10,7 @@
 //   }
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/shape.h"
 
 namespace patrol {
 
@@ -30,7 +32,7 @@ namespace patrol {
   static const ::patrol::ClassInfo& Class();   \
   const ::patrol::ClassInfo* Info() const override { return &Class(); }
 
-enum class FieldKind { Bool, Int, Float, String, Object, List };
+enum class FieldKind { Bool, Int, Float, String, Object, List, Vector, Color };
 
 struct FieldInfo {
   std::string name;
@@ -150,6 +152,47 @@ struct Plain<std::string> {
   static constexpr FieldKind kind = FieldKind::String;
   static std::string Format(const std::string& v) { return v; }
   static std::optional<std::string> Parse(std::string_view s) { return std::string(s); }
+};
+
+// Vectors and colours as their numbers separated by spaces: "x y z", "r g b a".
+inline bool ParseNumbers(std::string_view s, float* out, size_t n) {
+  std::string t(s);
+  const char* p = t.c_str();
+  for (size_t i = 0; i < n; ++i) {
+    char* end = nullptr;
+    out[i] = std::strtof(p, &end);
+    if (end == p) return false;
+    p = end;
+  }
+  while (*p == ' ') ++p;
+  return *p == '\0';
+}
+
+template <>
+struct Plain<Vector3> {
+  static constexpr FieldKind kind = FieldKind::Vector;
+  static std::string Format(const Vector3& v) {
+    return Plain<double>::Format(v.x) + " " + Plain<double>::Format(v.y) + " " + Plain<double>::Format(v.z);
+  }
+  static std::optional<Vector3> Parse(std::string_view s) {
+    float v[3];
+    if (!ParseNumbers(s, v, 3)) return std::nullopt;
+    return Vector3{v[0], v[1], v[2]};
+  }
+};
+
+template <>
+struct Plain<Color> {
+  static constexpr FieldKind kind = FieldKind::Color;
+  static std::string Format(const Color& c) {
+    return Plain<double>::Format(c.r) + " " + Plain<double>::Format(c.g) + " " + Plain<double>::Format(c.b) + " " +
+           Plain<double>::Format(c.a);
+  }
+  static std::optional<Color> Parse(std::string_view s) {
+    float v[4];
+    if (!ParseNumbers(s, v, 4)) return std::nullopt;
+    return Color{v[0], v[1], v[2], v[3]};
+  }
 };
 
 template <class T>

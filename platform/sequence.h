@@ -60,6 +60,7 @@ class Sequence {
 // Waits this many seconds of scaled game time.
 struct Wait {
   double seconds;
+  constexpr Wait(double s) : seconds(s) {}  // spelled out: not every compiler builds aggregates from ( )
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
@@ -68,6 +69,7 @@ struct Wait {
 // Waits this many seconds of unscaled real time (runs on while the game is paused).
 struct WaitRealtime {
   double seconds;
+  constexpr WaitRealtime(double s) : seconds(s) {}  // spelled out: not every compiler builds aggregates from ( )
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test deps build bench clean
+.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run
 
 # With a display the game opens in a window; without one the headless demo plays instead.
 play: build
@@ -16,8 +16,54 @@ play: build
 	  $(BUILD)/apps/desktop/patrol; \
 	fi
 
+# Every test in the release build, a few seconds of each fuzz target, then every test again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (any report fails the run).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-smoke
+	$(MAKE) --no-print-directory sanitize-test
+
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+sanitize-test: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPATROL_SANITIZE=ON -DPATROL_DESKTOP=OFF
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer targets, built with clang and both sanitizers; new inputs go to $(FUZZ_BUILD)/corpus, the seeds in
+# fuzz/corpus stay as they are. `make fuzz` runs each for FUZZ_LONG seconds.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_TARGETS  = scenario store datetime
+FUZZ_SMOKE   ?= 5
+FUZZ_LONG    ?= 600
+FUZZ_SEEDS_scenario = fuzz/corpus/scenario tests/scenarios
+FUZZ_SEEDS_store    = fuzz/corpus/store
+FUZZ_SEEDS_datetime = fuzz/corpus/datetime
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPATROL_SANITIZE=ON -DPATROL_FUZZ=ON -DPATROL_DESKTOP=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
+
+fuzz-smoke: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SMOKE)
+
+fuzz: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_LONG)
+
+fuzz-run:
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts; \
+	  seeds="$(FUZZ_SEEDS_scenario)"; [ $$t = store ] && seeds="$(FUZZ_SEEDS_store)"; \
+	  [ $$t = datetime ] && seeds="$(FUZZ_SEEDS_datetime)"; \
+	  echo "fuzz-$$t: $(SECONDS) s"; \
+	  $(SANITIZER_ENV) ./$(FUZZ_BUILD)/fuzz/fuzz-$$t -max_total_time=$(SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t $$seeds 2>$(FUZZ_BUILD)/fuzz-$$t.log \
+	    || { tail -n 60 $(FUZZ_BUILD)/fuzz-$$t.log; echo "fuzz-$$t found a fault; the input is in $(FUZZ_BUILD)/artifacts"; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz-$$t.log | tr '\n' ' '; echo; \
+	done
 
 bench: build
 	./$(BUILD)/bench/patrol-bench
@@ -30,4 +76,4 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -132,7 +132,11 @@ void BuildEnvironment(Engine& e, GameManager& gm) {
 
 void BuildMap(Engine& e, GameManager& gm) {
   GameObject* map = Place(e, "Map", nullptr, {});
-  Solid(e, "Ground", map, {}, ShapeKind::Plane, {600, 0, 600}, colors::kGrass);
+  GameObject* ground = Solid(e, "Ground", map, {}, ShapeKind::Plane, {600, 0, 600}, colors::kGrass);
+  // What the vehicles and the character stand on: a slab whose top is the ground's surface.
+  auto* slab = ground->AddComponent<Collider>(ColliderShape::Box);
+  slab->size = {600, 1, 600};
+  slab->center = {0, -0.5f, 0};
   for (const Road& r : kRoads) Solid(e, r.name, map, r.centre, ShapeKind::Box, r.size, colors::kAsphalt);
   for (int i = 0; i < 4; ++i)
     Solid(e, "ParkingLine", map, {31.5f + 7.0f * i, 0.05f, -30}, ShapeKind::Box, {0.15f, 0.02f, 5}, colors::kLine);

@@ -21,6 +21,8 @@ class SimApp {
   Engine* engine() { return engine_.get(); }
   KeyValueStore& store() { return *store_; }
   double step = 1.0 / 60.0;
+  // Whether apps started from now on run the physics system (off: contacts come only from the runner).
+  bool physics = false;
 
   // Launches the app (process-wide values as at app start) and runs its first frame.
   void Start(std::optional<std::string> scene = std::nullopt);

@@ -1,0 +1,54 @@
+// Costs of the physics layer: one fixed step of the gameplay scene with all its traffic, and of many bodies.
+#include <benchmark/benchmark.h>
+
+#include "apps/sim/sim_app.h"
+#include "platform/colliders.h"
+#include "platform/log.h"
+#include "platform/physics/physics_system.h"
+
+namespace patrol {
+namespace {
+
+// The gameplay scene in free roam with physics, its traffic shown; the step is timed alone.
+void BM_PhysicsStepGameplay(benchmark::State& state) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.physics = true;
+  app.Start("Gameplay");
+  if (GameObject* traffic = app.engine()->FindByName("Traffic")) traffic->SetActive(true);
+  for (int i = 0; i < 120; ++i) app.Frame();
+  auto* physics = physics::PhysicsSystem::Of(*app.engine());
+  for (auto _ : state) physics->Step(*app.engine(), physics::PhysicsSystem::kFixedStep);
+  state.counters["objects"] = static_cast<double>(physics->objectCount());
+}
+BENCHMARK(BM_PhysicsStepGameplay)->Unit(benchmark::kMicrosecond);
+
+// N boxes falling onto and sliding over a ground, each with a trigger riding on it.
+void BM_PhysicsStepBodies(benchmark::State& state) {
+  Log::SetEcho(false);
+  Host host;
+  const int n = static_cast<int>(state.range(0));
+  EngineConfig config;
+  config.buildList = {{"Bench", [n](Engine& e) {
+                         GameObject* ground = e.CreateObject("ground");
+                         ground->transform.localPosition = {0, -0.5f, 0};
+                         ground->AddComponent<Collider>(ColliderShape::Box)->size = {1000, 1, 1000};
+                         for (int i = 0; i < n; ++i) {
+                           GameObject* o = e.CreateObject("box");
+                           o->transform.localPosition = {float(i % 30) * 6, 1.0f, float(i / 30) * 8};
+                           auto* rb = o->AddComponent<Rigidbody>();
+                           rb->velocity = {0, 0, 5};
+                           o->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.5f};
+                           o->AddComponent<Collider>(ColliderShape::Box, true)->size = {6, 3, 10};
+                         }
+                       }}};
+  Engine engine(config, host);
+  auto& physics = physics::PhysicsSystem::AddTo(engine);
+  engine.Launch();
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+  for (auto _ : state) physics.Step(engine, physics::PhysicsSystem::kFixedStep);
+}
+BENCHMARK(BM_PhysicsStepBodies)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace patrol

@@ -1,0 +1,110 @@
+#include "platform/physics/contacts.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_object.h"
+
+namespace patrol::physics {
+namespace {
+
+// A pair begins when its shapes really meet; it lasts while Bullet keeps any contact point between them, so a
+// resting contact that hovers around zero distance does not begin again and again.
+constexpr btScalar kTouching = 0.001f;
+
+}  // namespace
+
+void Contacts::Collect(btDispatcher& dispatcher) {
+  ++stamp_;
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) Note(*m);
+  }
+  EndUnseen(triggers_, true);
+  EndUnseen(touching_, false);
+}
+
+void Contacts::Note(const btPersistentManifold& m) {
+  auto* pa = static_cast<const PhysicsObject*>(m.getBody0()->getUserPointer());
+  auto* pb = static_cast<const PhysicsObject*>(m.getBody1()->getUserPointer());
+  if (!pa || !pb) return;
+  bool trigger = pa->role == Role::Trigger || pb->role == Role::Trigger;
+  // A trigger riding on a body does not meet that body's own colliders.
+  if (trigger && pa->rigidbody && pa->rigidbody.get() == pb->rigidbody.get()) return;
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& pt = m.getContactPoint(j);
+    Collider* ca = pa->ColliderAt(pt.m_index0);
+    Collider* cb = pb->ColliderAt(pt.m_index1);
+    if (!ca || !cb) continue;
+    if (trigger && pa->role != Role::Trigger) std::swap(ca, cb);
+    Key key = KeyOf(ca, cb);
+    PairMap& pairs = trigger ? triggers_ : touching_;
+    auto it = pairs.find(key);
+    if (it != pairs.end()) {
+      it->second.seen = stamp_;
+      continue;
+    }
+    if (pt.getDistance() > kTouching) continue;
+    pairs.emplace(key, Pair{ca, cb, nextOrder_++, stamp_});
+    if (trigger) {
+      events_.push_back({Kind::Enter, ca, cb, {}});
+    } else if (collidedThisFrame_.emplace(key, true).second) {
+      Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+      events_.push_back({Kind::Collision, ca, cb, point});
+    }
+  }
+}
+
+void Contacts::EndUnseen(PairMap& pairs, bool raiseExit) {
+  std::vector<Pair> ended;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->second.seen == stamp_) {
+      ++it;
+      continue;
+    }
+    if (raiseExit) ended.push_back(std::move(it->second));
+    it = pairs.erase(it);
+  }
+  Exit(ended);
+}
+
+void Contacts::Exit(std::vector<Pair>& ended) {
+  std::sort(ended.begin(), ended.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+  for (Pair& p : ended)
+    if (p.a && p.b) events_.push_back({Kind::Exit, std::move(p.a), std::move(p.b), {}});
+}
+
+void Contacts::Forget(const std::function<bool(const Collider*)>& inWorld) {
+  std::vector<Pair> ended;
+  for (auto it = triggers_.begin(); it != triggers_.end();) {
+    Pair& p = it->second;
+    if (p.a && p.b && inWorld(p.a.get()) && inWorld(p.b.get())) {
+      ++it;
+      continue;
+    }
+    ended.push_back(std::move(p));
+    it = triggers_.erase(it);
+  }
+  Exit(ended);
+  std::erase_if(touching_, [&](const auto& kv) {
+    const Pair& p = kv.second;
+    return !p.a || !p.b || !inWorld(p.a.get()) || !inWorld(p.b.get());
+  });
+}
+
+void Contacts::Dispatch(Engine& engine) {
+  std::vector<Event> events;
+  events.swap(events_);
+  collidedThisFrame_.clear();
+  for (Event& e : events) {
+    if (!e.a || !e.b) continue;  // destroyed by an earlier event's hook
+    switch (e.kind) {
+      case Kind::Enter: engine.TriggerEnter(*e.a, *e.b); break;
+      case Kind::Exit: engine.TriggerExit(*e.a, *e.b); break;
+      case Kind::Collision: engine.CollisionEnter(*e.a, *e.b, e.point); break;
+    }
+  }
+}
+
+}  // namespace patrol::physics

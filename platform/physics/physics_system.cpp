@@ -1,0 +1,415 @@
+#include "platform/physics/physics_system.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/physics/bullet_math.h"
+
+namespace patrol::physics {
+namespace {
+
+std::vector<std::pair<const Engine*, PhysicsSystem*>>& Systems() {
+  static std::vector<std::pair<const Engine*, PhysicsSystem*>> systems;
+  return systems;
+}
+
+// A kinematic body moved further than this in one frame was put there, not driven there: it pushes nothing.
+constexpr btScalar kTeleport = 1.0f;
+constexpr float kMinMass = 0.001f;
+
+float UsableMass(float mass) { return mass > 0 ? mass : kMinMass; }
+
+bool SameRotation(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+btTransform Between(const btTransform& from, const btTransform& to, btScalar t) {
+  btTransform out;
+  out.setOrigin(from.getOrigin().lerp(to.getOrigin(), t));
+  out.setRotation(from.getRotation().slerp(to.getRotation(), t));
+  return out;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) {
+  MakeWorld();
+  Systems().push_back({&engine, this});
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  ClearWorld();
+  std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+}
+
+PhysicsSystem& PhysicsSystem::AddTo(Engine& engine) {
+  if (PhysicsSystem* existing = Of(engine)) return *existing;
+  auto system = std::make_unique<PhysicsSystem>(engine);
+  PhysicsSystem& ref = *system;
+  engine.AddSystem(std::move(system));
+  return ref;
+}
+
+PhysicsSystem* PhysicsSystem::Of(const Engine& engine) {
+  for (auto& [e, s] : Systems())
+    if (e == &engine) return s;
+  return nullptr;
+}
+
+btRigidBody* PhysicsSystem::BodyOf(const Rigidbody& rb) const {
+  auto it = objects_.find(&rb);
+  return it != objects_.end() && it->second->added ? it->second->body() : nullptr;
+}
+
+// --- World ---
+
+void PhysicsSystem::MakeWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(btVector3(0, kGravity, 0));
+  world_->setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them one by one
+}
+
+void PhysicsSystem::ClearWorld() {
+  for (auto& a : actuators_) a->Clear(*this);
+  for (auto& [owner, po] : objects_) RemoveFromWorld(*po);
+  objects_.clear();
+  bodies_.clear();
+  riders_.clear();
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  config_.reset();
+}
+
+void PhysicsSystem::AddToWorld(PhysicsObject& po) {
+  if (po.added) return;
+  int g = group::kStatic;
+  if (po.role == Role::Body) g = po.keys.empty() ? 0 : (po.kinematic ? group::kKinematic : group::kDynamic);
+  if (po.role == Role::Trigger) g = po.rigidbody ? group::kBodyTrigger : group::kStaticTrigger;
+  if (btRigidBody* body = po.body())
+    world_->addRigidBody(body, g, MaskOf(g));
+  else
+    world_->addCollisionObject(po.object.get(), g, MaskOf(g));
+  po.added = true;
+}
+
+void PhysicsSystem::RemoveFromWorld(PhysicsObject& po) {
+  if (!po.added) return;
+  if (btRigidBody* body = po.body())
+    world_->removeRigidBody(body);
+  else
+    world_->removeCollisionObject(po.object.get());
+  po.added = false;
+}
+
+// --- Sweep ---
+
+void PhysicsSystem::Sweep(Engine& engine) {
+  ++sweep_;
+  GameObject* first = nullptr;
+  for (auto& r : engine.roots())
+    if (!r->persistent()) {
+      first = r.get();
+      break;
+    }
+  if (engine.activeSceneIndex() != sceneIndex_ || sceneMarker_.get() != first) {
+    if (!objects_.empty()) {
+      ClearWorld();
+      MakeWorld();
+    }
+    sceneIndex_ = engine.activeSceneIndex();
+    sceneMarker_ = first;
+    accumulator_ = 0;
+  }
+  // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    if (it->second->owner) {
+      ++it;
+      continue;
+    }
+    RemoveFromWorld(*it->second);
+    it = objects_.erase(it);
+  }
+  wanted_.clear();
+  bodies_.clear();
+  riders_.clear();
+  inWorld_.clear();
+  for (auto& r : engine.roots()) Walk(*r, -1);
+  for (Wanted& w : wanted_) Reconcile(w);
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    if (it->second->seen == sweep_) {
+      ++it;
+      continue;
+    }
+    RemoveFromWorld(*it->second);
+    it = objects_.erase(it);
+  }
+  contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
+  FollowCarriers();
+}
+
+// Lists what should be in the world: every rigid body active in hierarchy with the solid colliders on it and
+// below it, and every enabled collider that is a trigger or stands on its own.
+void PhysicsSystem::Walk(GameObject& o, int body) {
+  if (!o.activeSelf() || o.destroying()) return;
+  if (auto* rb = o.GetComponent<Rigidbody>()) {
+    wanted_.push_back({Role::Body, rb, &o, rb, {}});
+    body = static_cast<int>(wanted_.size()) - 1;
+  }
+  for (auto& c : o.components()) {
+    auto* col = dynamic_cast<Collider*>(c.get());
+    if (!col || !col->enabled()) continue;
+    Rigidbody* rb = body >= 0 ? wanted_[body].rigidbody : nullptr;
+    GameObject* frame = body >= 0 ? wanted_[body].frame : &o;
+    if (col->isTrigger)
+      wanted_.push_back({Role::Trigger, col, frame, rb, {col}});
+    else if (rb)
+      wanted_[body].colliders.push_back(col);
+    else
+      wanted_.push_back({Role::Static, col, &o, nullptr, {col}});
+  }
+  for (auto& child : o.children()) Walk(*child, body);
+}
+
+void PhysicsSystem::Reconcile(Wanted& w) {
+  auto it = objects_.find(w.owner);
+  PhysicsObject* po = it != objects_.end() ? it->second.get() : nullptr;
+  if (po && (po->role != w.role || po->rigidbody.get() != w.rigidbody || po->frame != w.frame)) {
+    RemoveFromWorld(*po);
+    objects_.erase(it);
+    po = nullptr;
+  }
+  std::vector<ShapeKey> keys;
+  keys.reserve(w.colliders.size());
+  for (Collider* c : w.colliders) keys.push_back(KeyOf(*c, *w.frame));
+  if (!po) {
+    po = &Create(w, std::move(keys));
+  } else {
+    bool same = po->colliders.size() == w.colliders.size();
+    for (size_t i = 0; same && i < keys.size(); ++i)
+      same = po->colliders[i].get() == w.colliders[i] && po->keys[i].SameAs(keys[i]);
+    if (!same) {
+      RemoveFromWorld(*po);
+      po->colliders.assign(w.colliders.begin(), w.colliders.end());
+      po->BuildShape(std::move(keys));
+      if (po->role == Role::Body) SetMass(*po, po->mass);
+      AddToWorld(*po);
+    }
+  }
+  po->seen = sweep_;
+  inWorld_.insert(w.colliders.begin(), w.colliders.end());
+  if (po->role == Role::Body) {
+    bodies_.push_back(po);
+    SyncBody(*po, *w.rigidbody);
+  } else if (po->role == Role::Trigger && w.rigidbody) {
+    auto carrier = objects_.find(w.rigidbody);
+    po->carrier = carrier != objects_.end() ? carrier->second.get() : nullptr;
+    riders_.push_back(po);
+  } else {
+    SyncPlaced(*po);
+  }
+}
+
+PhysicsObject& PhysicsSystem::Create(Wanted& w, std::vector<ShapeKey> keys) {
+  auto po = std::make_unique<PhysicsObject>();
+  po->role = w.role;
+  po->owner = w.owner;
+  po->frame = w.frame;
+  po->rigidbody = w.rigidbody;
+  po->colliders.assign(w.colliders.begin(), w.colliders.end());
+  po->BuildShape(std::move(keys));
+  btTransform pose = WorldPose(w.frame->transform);
+  if (w.role == Role::Body) {
+    Rigidbody& rb = *w.rigidbody;
+    if (rb.mass <= 0) Log::Warning("Rigidbody of " + w.frame->name + " has no positive mass; it moves as a light one");
+    btVector3 inertia(0, 0, 0);
+    po->shape->calculateLocalInertia(UsableMass(rb.mass), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(UsableMass(rb.mass), nullptr, po->shape.get(), inertia);
+    info.m_startWorldTransform = pose;
+    info.m_linearDamping = 0;  // drag is applied by the system, the game's way
+    info.m_angularDamping = 0;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0, kGravity, 0));
+    body->setLinearVelocity(ToBt(rb.velocity));
+    body->setAngularVelocity(ToBt(rb.angularVelocity));
+    po->mass = rb.mass;
+    po->velocity = rb.velocity;
+    po->angularVelocity = rb.angularVelocity;
+    po->object = std::move(body);
+  } else if (w.role == Role::Trigger) {
+    auto ghost = std::make_unique<btGhostObject>();
+    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ghost->setActivationState(DISABLE_DEACTIVATION);
+    po->object = std::move(ghost);
+  } else {
+    po->object = std::make_unique<btCollisionObject>();
+    po->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  }
+  po->object->setCollisionShape(po->shape.get());
+  po->object->setWorldTransform(pose);
+  po->object->setUserPointer(po.get());
+  po->worldPose = pose;
+  po->previousPose = pose;
+  po->localPosition = w.frame->transform.localPosition;
+  po->localRotation = w.frame->transform.localRotation;
+  AddToWorld(*po);
+  PhysicsObject& ref = *po;
+  objects_[w.owner] = std::move(po);
+  return ref;
+}
+
+// --- Game to Bullet ---
+
+void PhysicsSystem::SyncBody(PhysicsObject& po, Rigidbody& rb) {
+  btRigidBody* body = po.body();
+  if (rb.isKinematic != po.kinematic) SetKinematic(po, rb.isKinematic);
+  if (rb.mass != po.mass) SetMass(po, rb.mass);
+  if (rb.useGravity != po.gravity) {
+    po.gravity = rb.useGravity;
+    body->setGravity(btVector3(0, po.gravity ? kGravity : 0, 0));
+    body->activate(true);
+  }
+  Transform& t = po.frame->transform;
+  bool moved = t.localPosition != po.localPosition || !SameRotation(t.localRotation, po.localRotation);
+  if (po.kinematic) {
+    btTransform target = WorldPose(t);
+    if ((target.getOrigin() - body->getWorldTransform().getOrigin()).length() > kTeleport)
+      body->setInterpolationWorldTransform(target);
+    body->setWorldTransform(target);
+  } else if (moved) {
+    btTransform p = WorldPose(t);
+    body->setWorldTransform(p);
+    body->setInterpolationWorldTransform(p);
+    po.previousPose = p;
+    body->activate(true);
+  }
+  if (!po.kinematic && (rb.velocity != po.velocity || rb.angularVelocity != po.angularVelocity)) {
+    body->setLinearVelocity(ToBt(rb.velocity));
+    body->setAngularVelocity(ToBt(rb.angularVelocity));
+    body->activate(true);
+  }
+  po.localPosition = t.localPosition;
+  po.localRotation = t.localRotation;
+  po.velocity = rb.velocity;
+  po.angularVelocity = rb.angularVelocity;
+}
+
+void PhysicsSystem::SetKinematic(PhysicsObject& po, bool kinematic) {
+  btRigidBody* body = po.body();
+  RemoveFromWorld(po);
+  po.kinematic = kinematic;
+  if (kinematic) {
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setMassProps(0, btVector3(0, 0, 0));
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setInterpolationWorldTransform(body->getWorldTransform());
+    body->forceActivationState(ACTIVE_TAG);
+    body->activate(true);
+    SetMass(po, po.mass);
+  }
+  body->updateInertiaTensor();
+  AddToWorld(po);
+}
+
+void PhysicsSystem::SetMass(PhysicsObject& po, float mass) {
+  po.mass = mass;
+  if (po.kinematic) return;
+  btRigidBody* body = po.body();
+  btVector3 inertia(0, 0, 0);
+  po.shape->calculateLocalInertia(UsableMass(mass), inertia);
+  body->setMassProps(UsableMass(mass), inertia);
+  body->setGravity(btVector3(0, po.gravity ? kGravity : 0, 0));
+  body->updateInertiaTensor();
+}
+
+// Static colliders and triggers follow their objects when the game moves them.
+void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
+  btTransform p = WorldPose(po.frame->transform);
+  if (p == po.worldPose) return;
+  po.worldPose = p;
+  po.object->setWorldTransform(p);
+  if (po.added) world_->updateSingleAabb(po.object.get());
+}
+
+void PhysicsSystem::FollowCarriers() {
+  for (PhysicsObject* rider : riders_) {
+    if (!rider->carrier || !rider->carrier->object) continue;
+    rider->object->setWorldTransform(rider->carrier->object->getWorldTransform());
+  }
+}
+
+// --- Stepping ---
+
+void PhysicsSystem::Step(Engine& engine, double scaledDelta) {
+  if (!running) return;
+  Sweep(engine);
+  for (auto& a : actuators_) a->Sync(*this, engine);
+  accumulator_ += std::max(0.0, scaledDelta);
+  int due = static_cast<int>((accumulator_ + 1e-9) / kFixedStep);
+  if (due > kMaxStepsPerFrame) {
+    due = kMaxStepsPerFrame;
+    accumulator_ = due * kFixedStep;
+  }
+  accumulator_ = std::max(0.0, accumulator_ - due * kFixedStep);
+  for (int i = 0; i < due; ++i) {
+    for (PhysicsObject* po : bodies_) po->previousPose = po->object->getWorldTransform();
+    ApplyDrag(kFixedStep);
+    for (auto& a : actuators_) a->BeforeStep(*this, kFixedStep);
+    FollowCarriers();
+    world_->stepSimulation(btScalar(kFixedStep), 0, btScalar(kFixedStep));
+    ++steps_;
+    contacts_.Collect(*dispatcher_);
+  }
+  WriteBack(due > 0, accumulator_ / kFixedStep);
+  contacts_.Dispatch(engine);
+}
+
+void PhysicsSystem::ApplyDrag(double step) {
+  for (PhysicsObject* po : bodies_) {
+    Rigidbody* rb = po->rigidbody.get();
+    if (po->kinematic || !rb) continue;
+    btRigidBody* body = po->body();
+    if (rb->drag > 0) body->setLinearVelocity(body->getLinearVelocity() * btScalar(1 / (1 + rb->drag * step)));
+    if (rb->angularDrag > 0)
+      body->setAngularVelocity(body->getAngularVelocity() * btScalar(1 / (1 + rb->angularDrag * step)));
+  }
+}
+
+void PhysicsSystem::WriteBack(bool stepped, double alpha) {
+  for (PhysicsObject* po : bodies_) {
+    Rigidbody* rb = po->rigidbody.get();
+    if (!rb) continue;
+    if (po->kinematic) {
+      rb->velocity = po->velocity = {};
+      rb->angularVelocity = po->angularVelocity = {};
+      continue;
+    }
+    if (!stepped && rb->interpolation == Interpolation::None) continue;
+    btRigidBody* body = po->body();
+    btTransform shown = body->getWorldTransform();
+    if (rb->interpolation == Interpolation::Interpolate) {
+      shown = Between(po->previousPose, shown, btScalar(alpha));
+    } else if (rb->interpolation == Interpolation::Extrapolate) {
+      shown.setOrigin(shown.getOrigin() + body->getLinearVelocity() * btScalar(alpha * kFixedStep));
+    }
+    Transform& t = po->frame->transform;
+    t.SetPosition(FromBt(shown.getOrigin()));
+    t.SetRotation(FromBt(shown.getRotation()));
+    po->localPosition = t.localPosition;
+    po->localRotation = t.localRotation;
+    rb->velocity = po->velocity = FromBt(body->getLinearVelocity());
+    rb->angularVelocity = po->angularVelocity = FromBt(body->getAngularVelocity());
+  }
+}
+
+}  // namespace patrol::physics

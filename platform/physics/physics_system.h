@@ -1,0 +1,108 @@
+#pragma once
+// The physics of a scene on Bullet: one world per scene, stepped at a fixed 60 Hz on scaled time, kept in step
+// with the scene's Rigidbody and Collider components, raising trigger and collision events after each step.
+//
+// Each frame: the scene is swept (new, changed, hidden, disabled and destroyed colliders and bodies take effect at
+// once, and what leaves ends its trigger pairs with trigger left), the game's writes reach Bullet (teleports,
+// velocities, impulses, mass, gravity, kinematic), the fixed steps due run (drag first, as
+// velocity x 1 / (1 + drag x step)), poses and velocities go back to the game, then the contacts are raised.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics/contacts.h"
+#include "platform/physics/physics_object.h"
+
+namespace patrol::physics {
+
+// Something that moves bodies by its own rules (vehicles, characters), called around every fixed step.
+class Actuator {
+ public:
+  virtual ~Actuator() = default;
+  // After each sweep, with every body of the scene in the world.
+  virtual void Sync(class PhysicsSystem& physics, Engine& engine) = 0;
+  // Before each fixed step of `step` seconds.
+  virtual void BeforeStep(PhysicsSystem& physics, double step) = 0;
+  // The world is about to be rebuilt or destroyed: drop every Bullet object kept.
+  virtual void Clear(PhysicsSystem& physics) = 0;
+};
+
+class PhysicsSystem : public FrameSystem {
+ public:
+  static constexpr double kFixedStep = 1.0 / 60;
+  static constexpr int kMaxStepsPerFrame = 120;
+  static constexpr float kGravity = -9.81f;
+
+  explicit PhysicsSystem(Engine& engine);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // Adds a physics system to the engine (before its launch, or at any later frame) and returns it.
+  static PhysicsSystem& AddTo(Engine& engine);
+  // The engine's physics system, or null.
+  static PhysicsSystem* Of(const Engine& engine);
+
+  void Step(Engine& engine, double scaledDelta) override;
+  // While false, the system does nothing at all: contacts come only from whoever raises them by hand.
+  bool running = true;
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  // The Bullet body of a rigid body that is in the world, or null.
+  btRigidBody* BodyOf(const Rigidbody& rb) const;
+  void AddActuator(std::unique_ptr<Actuator> actuator) { actuators_.push_back(std::move(actuator)); }
+  uint64_t stepCount() const { return steps_; }
+  size_t objectCount() const { return objects_.size(); }
+  const Contacts& contacts() const { return contacts_; }
+
+ private:
+  struct Wanted {
+    Role role;
+    Object* owner;
+    GameObject* frame;
+    Rigidbody* rigidbody;
+    std::vector<Collider*> colliders;
+  };
+
+  void MakeWorld();
+  void ClearWorld();
+  void Sweep(Engine& engine);
+  void Walk(GameObject& o, int body);
+  void Reconcile(Wanted& w);
+  PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
+  void AddToWorld(PhysicsObject& po);
+  void RemoveFromWorld(PhysicsObject& po);
+  void SyncBody(PhysicsObject& po, Rigidbody& rb);
+  void SetKinematic(PhysicsObject& po, bool kinematic);
+  void SetMass(PhysicsObject& po, float mass);
+  void SyncPlaced(PhysicsObject& po);
+  void FollowCarriers();
+  void ApplyDrag(double step);
+  void WriteBack(bool stepped, double alpha);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::unordered_map<const Object*, std::unique_ptr<PhysicsObject>> objects_;
+  std::vector<PhysicsObject*> bodies_;  // this sweep's bodies, in scene order
+  std::vector<PhysicsObject*> riders_;  // this sweep's triggers that ride on bodies
+  std::unordered_set<const Collider*> inWorld_;
+  std::vector<Wanted> wanted_;
+  std::vector<std::unique_ptr<Actuator>> actuators_;
+  Contacts contacts_;
+  Ref<GameObject> sceneMarker_;  // the first object of the scene the world was built for
+  int sceneIndex_ = -1;
+  double accumulator_ = 0;
+  uint64_t steps_ = 0;
+  uint64_t sweep_ = 0;
+};
+
+}  // namespace patrol::physics

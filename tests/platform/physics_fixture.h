@@ -1,0 +1,68 @@
+#pragma once
+// A small engine with the physics system and a behaviour that records the contacts it receives.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/colliders.h"
+#include "platform/engine.h"
+#include "platform/physics/physics_system.h"
+
+namespace patrol::testing {
+
+// Every contact as "enter OTHER", "exit OTHER" or "collide OTHER", in the order received.
+class ContactLog : public Behaviour {
+ public:
+  std::vector<std::string> events;
+  std::vector<Vector3> points;
+  void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name); }
+  void OnCollisionEnter(const Collision& c) override {
+    events.push_back("collide " + c.gameObject->name);
+    points.push_back(c.point);
+  }
+};
+
+struct PhysicsFixture {
+  Host host;
+  std::unique_ptr<Engine> engine;
+  physics::PhysicsSystem* physics = nullptr;
+  std::function<void(Engine&)> buildB = [](Engine&) {};
+
+  Engine& Launch(std::function<void(Engine&)> build) {
+    EngineConfig config;
+    config.buildList = {{"A", std::move(build)}, {"B", [this](Engine& e) { buildB(e); }}};
+    engine = std::make_unique<Engine>(config, host);
+    physics = &physics::PhysicsSystem::AddTo(*engine);
+    engine->Launch();
+    return *engine;
+  }
+  void Run(double seconds, double step = 1.0 / 60) {
+    for (long i = 0, n = std::lround(seconds / step); i < n; ++i) engine->Frame(step);
+  }
+
+  // A rigid body with a collider of `shape`, and a contact log.
+  static GameObject* Body(Engine& e, const std::string& name, Vector3 at, ColliderShape shape = ColliderShape::Sphere,
+                          bool gravity = false) {
+    GameObject* o = e.CreateObject(name);
+    o->transform.localPosition = at;
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = gravity;
+    o->AddComponent<Collider>(shape);
+    o->AddComponent<ContactLog>();
+    return o;
+  }
+  // A collider without a rigid body: a wall, the ground or (as a trigger) a zone.
+  static GameObject* Fixed(Engine& e, const std::string& name, Vector3 at, Vector3 size, bool trigger) {
+    GameObject* o = e.CreateObject(name);
+    o->transform.localPosition = at;
+    o->AddComponent<Collider>(ColliderShape::Box, trigger)->size = size;
+    o->AddComponent<ContactLog>();
+    return o;
+  }
+  static std::vector<std::string>& Events(GameObject* o) { return o->GetComponent<ContactLog>()->events; }
+  static Rigidbody& Rb(GameObject* o) { return *o->GetComponent<Rigidbody>(); }
+};
+
+}  // namespace patrol::testing

@@ -4,6 +4,7 @@
 
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
+#include "missions/mission_panel_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,7 +18,10 @@ constexpr Color kSwitchDayFog{183 / 255.0f, 212 / 255.0f, 195 / 255.0f, 1};
 constexpr Color kSwitchNightFog{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
 }  // namespace
 
-bool GameManager::MissionRunning() { return false; }
+bool GameManager::MissionRunning() {
+  MissionPanelManager* cycle = MissionPanelManager::Instance.get();
+  return cycle && cycle->missionRunning;
+}
 
 void GameManager::Update() {
   if (Material* sky = RenderSettings::skybox.get())

@@ -3,6 +3,7 @@
 
 #include "foundation/saved_keys.h"
 #include "gameplay_fixture.h"
+#include "missions/mission_panel_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/store/key_value_store.h"
@@ -139,6 +140,22 @@ TEST_F(GameManagerTest, SkipWithShortListsWarnsAndStillEndsTheIntro) {
   EXPECT_FALSE(gm().timelines[4]->activeSelf());
   EXPECT_TRUE(Logged(LogLevel::Warning, "GameManager.arrows has no entry 2; step skipped"));
   EXPECT_TRUE(gm().Instruction[2]->activeSelf());
+}
+
+TEST_F(GameManagerTest, MusicSwitchActsOnTheMissionMusicWhileAMissionRuns) {
+  MissionPanelManager* cycle = MissionPanelManager::Instance.get();
+  if (!cycle) cycle = app.engine()->CreateObject("MissionCycle")->AddComponent<MissionPanelManager>();
+  MissionPanelManager::Instance = cycle;
+  cycle->missionRunning = true;
+  gm().gameplaymusic->SetActive(true);
+  gm().music();
+  EXPECT_FALSE(gm().gameplaymusic->activeSelf());
+  EXPECT_TRUE(gm().uimusic->activeSelf());
+  cycle->missionRunning = false;
+  gm().music();
+  EXPECT_TRUE(gm().uimusic->activeSelf());
+  EXPECT_FALSE(gm().gameplaymusic->activeSelf());
+  EXPECT_EQ(app.store().GetInt(keys::Music, -1), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "rewards/spinning_wheel.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -143,6 +144,9 @@ void SpinningWheel::EndSpin() {
   isSpinning = false;
   float angle = transform().eulerAngles().z;
   if (angle < 0) angle += 360;
+  // Reading the angle back from the rotation leaves noise of about 1e-5 degrees; the sectors are given to the
+  // thousandth, so a wheel resting on a sector's edge is read as that edge.
+  angle = static_cast<float>(std::round(static_cast<double>(angle) * 1000.0) / 1000.0);
   AddRewardToScore(GetRewardForRotation(angle));
   if (Back_Button) Back_Button->gameObject().SetActive(true);
   KeyValueStore& store = Engine::Get().store();

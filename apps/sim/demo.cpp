@@ -12,11 +12,27 @@ Narrator::Narrator(SimApp& app) : app_(app) {
   Log::SetListener([this](const LogLine& l) { Say(std::string(ToString(l.level)) + ": " + l.text); });
 }
 
-Narrator::~Narrator() { Log::SetListener(nullptr); }
+Narrator::~Narrator() {
+  FlushRepeats();
+  Log::SetListener(nullptr);
+}
 
 void Narrator::Say(const std::string& what) const {
   double t = app_.engine() ? app_.engine()->time().time : 0.0;
-  std::printf("[%8.3f] %s\n", t, what.c_str());
+  if (what == last_) {
+    ++repeats_;
+    return;
+  }
+  FlushRepeats();
+  last_ = what;
+  Print(what, t);
+}
+
+void Narrator::Print(const std::string& line, double time) const { std::printf("[%8.3f] %s\n", time, line.c_str()); }
+
+void Narrator::FlushRepeats() const {
+  if (repeats_ > 0) std::printf("           (the line above %d more times)\n", repeats_);
+  repeats_ = 0;
 }
 
 bool Narrator::RunUntil(double seconds, const std::function<bool()>& done) {
@@ -49,7 +65,7 @@ int RunDemo() {
   n.Observe();
   n.Say("quality level " + std::to_string(app.engine()->qualityLevel()));
   if (!n.RunUntil(6, [&] { return n.InScene("Mainmenu"); })) return 1;
-  if (!DemoMenu(n) || !DemoGameplay(n)) {
+  if (!DemoMenu(n) || !DemoGameplay(n) || !DemoMission(n)) {
     n.Say("demo broke off");
     return 1;
   }

@@ -23,7 +23,13 @@ class Narrator {
   SimApp& app() { return app_; }
 
  private:
+  // A log line that repeats frame after frame is printed once, with its count when something else comes.
+  void Print(const std::string& line, double time) const;
+  void FlushRepeats() const;
+
   SimApp& app_;
+  mutable std::string last_;
+  mutable int repeats_ = 0;
   std::string scene_;
   int score_ = 0;
 };
@@ -31,6 +37,7 @@ class Narrator {
 // The stretches of the road, each owned by the subsystem it shows; each returns false when the road broke off.
 bool DemoMenu(Narrator& n);
 bool DemoGameplay(Narrator& n);
+bool DemoMission(Narrator& n);
 
 int RunDemo();
 

@@ -18,11 +18,13 @@ struct Road {
 };
 
 // The avenue runs north-south along x = 0, the boulevard east-west along z = 0; the ring road closes them at 200 m.
+// The parking lot with the player vehicles lies south of the boulevard, the police station's lot further east.
 constexpr Road kRoads[] = {
     {"Avenue", {0, 0.02f, 0}, {14, 0.04f, 420}},       {"Boulevard", {0, 0.02f, 0}, {420, 0.04f, 14}},
     {"RingNorth", {0, 0.02f, 200}, {414, 0.04f, 14}},  {"RingSouth", {0, 0.02f, -200}, {414, 0.04f, 14}},
     {"RingEast", {200, 0.02f, 0}, {14, 0.04f, 414}},   {"RingWest", {-200, 0.02f, 0}, {14, 0.04f, 414}},
     {"ParkingLot", {45, 0.02f, -30}, {34, 0.04f, 24}}, {"ParkingAccess", {45, 0.02f, -12}, {8, 0.04f, 12}},
+    {"StationLot", {160, 0.02f, -20}, {20, 0.04f, 24}},
 };
 
 struct Placed {

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/vehicle_physics.h"
 
 namespace patrol::physics {
 namespace {
@@ -34,6 +35,9 @@ btTransform Between(const btTransform& from, const btTransform& to, btScalar t) 
 
 PhysicsSystem::PhysicsSystem(Engine& engine) {
   MakeWorld();
+  auto vehicles = std::make_unique<VehiclePhysics>();
+  vehicles_ = vehicles.get();
+  AddActuator(std::move(vehicles));
   Systems().push_back({&engine, this});
 }
 

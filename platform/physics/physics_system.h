@@ -32,6 +32,8 @@ class Actuator {
   virtual void Clear(PhysicsSystem& physics) = 0;
 };
 
+class VehiclePhysics;
+
 class PhysicsSystem : public FrameSystem {
  public:
   static constexpr double kFixedStep = 1.0 / 60;
@@ -56,6 +58,10 @@ class PhysicsSystem : public FrameSystem {
   // The Bullet body of a rigid body that is in the world, or null.
   btRigidBody* BodyOf(const Rigidbody& rb) const;
   void AddActuator(std::unique_ptr<Actuator> actuator) { actuators_.push_back(std::move(actuator)); }
+  // This sweep's bodies in the world, in scene order.
+  const std::vector<PhysicsObject*>& bodies() const { return bodies_; }
+  // The raycast vehicles of the scene's vehicle controllers.
+  const class VehiclePhysics& vehicles() const { return *vehicles_; }
   uint64_t stepCount() const { return steps_; }
   size_t objectCount() const { return objects_.size(); }
   const Contacts& contacts() const { return contacts_; }
@@ -97,6 +103,7 @@ class PhysicsSystem : public FrameSystem {
   std::unordered_set<const Collider*> inWorld_;
   std::vector<Wanted> wanted_;
   std::vector<std::unique_ptr<Actuator>> actuators_;
+  VehiclePhysics* vehicles_ = nullptr;
   Contacts contacts_;
   Ref<GameObject> sceneMarker_;  // the first object of the scene the world was built for
   int sceneIndex_ = -1;

@@ -1,0 +1,206 @@
+#include "platform/physics/vehicle_physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/colliders.h"
+#include "platform/input.h"
+
+namespace patrol::physics {
+namespace {
+
+// Wheel rays meet solid ground and bodies, never triggers and never their own chassis.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+      const btCollisionObject* self;
+      Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+          : ClosestRayResultCallback(a, b), self(s) {
+        m_collisionFilterGroup = group::kRay;
+        m_collisionFilterMask = group::kStatic | group::kDynamic | group::kKinematic;
+      }
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+      }
+    } hit(from, to, chassis_);
+    world_.rayTest(from, to, hit);
+    if (!hit.hasHit()) return nullptr;
+    result.m_hitPointInWorld = hit.m_hitPointWorld;
+    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+    result.m_distFraction = hit.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+  }
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject* chassis_;
+};
+
+float Axis(float v) { return std::clamp(v, -1.0f, 1.0f); }
+
+void ClearInputs(VehicleController& vc) {
+  vc.throttleInput = vc.brakeInput = vc.steerInput = 0;
+  vc.handbrakeInput = false;
+}
+
+void CopyInputs(VehicleController& vc) {
+  InputState in = Input::State().Clamped();
+  vc.throttleInput = in.throttle;
+  vc.brakeInput = in.brake;
+  vc.steerInput = in.steer;
+  vc.handbrakeInput = in.handbrake;
+}
+
+}  // namespace
+
+struct VehiclePhysics::Car {
+  Ref<VehicleController> controller;
+  Ref<Rigidbody> rigidbody;
+  btRigidBody* body = nullptr;
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  float steering = 0;  // radians at the front wheels
+  uint64_t seen = 0;
+};
+
+VehiclePhysics::VehiclePhysics() = default;
+VehiclePhysics::~VehiclePhysics() = default;
+
+const btRaycastVehicle* VehiclePhysics::VehicleOf(const VehicleController& controller) const {
+  auto it = cars_.find(&controller);
+  return it != cars_.end() ? it->second->vehicle.get() : nullptr;
+}
+
+void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
+  ++sync_;
+  VehicleController* active = VehicleKit::ActivePlayerVehicle();
+  if (lastActive_.get() != active) {
+    if (lastActive_) ClearInputs(*lastActive_);  // the vehicle left behind lets go of the pedals
+    lastActive_ = active;
+  }
+  if (active) {
+    if (active->canControl)
+      CopyInputs(*active);
+    else
+      ClearInputs(*active);
+  }
+  for (PhysicsObject* po : physics.bodies()) {
+    auto* vc = po->frame->GetComponent<VehicleController>();
+    if (!vc || po->keys.empty()) continue;
+    std::unique_ptr<Car>& car = cars_[vc];
+    if (!car) car = std::make_unique<Car>();
+    if (car->body != po->body()) {
+      Drop(*car, physics);
+      car->controller = vc;
+      Build(*car, physics, *po);
+    }
+    // A car never sleeps: its driver may press the throttle at any moment.
+    if (!po->kinematic && po->body()->getActivationState() != DISABLE_DEACTIVATION)
+      po->body()->forceActivationState(DISABLE_DEACTIVATION);
+    car->seen = sync_;
+  }
+  for (auto it = cars_.begin(); it != cars_.end();) {
+    if (it->second->seen == sync_) {
+      ++it;
+      continue;
+    }
+    Drop(*it->second, physics);
+    it = cars_.erase(it);
+  }
+}
+
+void VehiclePhysics::Build(Car& car, PhysicsSystem& physics, PhysicsObject& po) {
+  car.body = po.body();
+  car.rigidbody = po.rigidbody;
+  car.raycaster = std::make_unique<WheelRaycaster>(physics.world(), car.body);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = 20;
+  tuning.m_suspensionCompression = 4.4f;
+  tuning.m_suspensionDamping = 2.3f;
+  tuning.m_frictionSlip = 10;
+  tuning.m_maxSuspensionTravelCm = 40;
+  tuning.m_maxSuspensionForce = 40 * std::max(po.mass, 1.0f) * 9.81f;
+  car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body, car.raycaster.get());
+  car.vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
+  // Wheels under the corners of the chassis, their springs fixed inside its lower half.
+  btVector3 lo, hi;
+  po.shape->getAabb(btTransform::getIdentity(), lo, hi);
+  btScalar x = std::max(btScalar(0.3), hi.x() - btScalar(0.25));
+  btScalar y = lo.y() + std::min(btScalar(0.45), (hi.y() - lo.y()) * btScalar(0.4));
+  btScalar zFront = std::max(btScalar(0.4), hi.z() - btScalar(0.75));
+  btScalar zRear = std::min(btScalar(-0.4), lo.z() + btScalar(0.75));
+  const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+  for (int w = 0; w < 4; ++w) {
+    bool front = w < 2;
+    btVector3 at((w % 2 == 0) ? -x : x, y, front ? zFront : zRear);
+    btWheelInfo& wheel = car.vehicle->addWheel(at, down, axle, VehicleTuning::kSuspensionRest,
+                                               VehicleTuning::kWheelRadius, tuning, front);
+    wheel.m_rollInfluence = 0.1f;  // keeps the tall chassis from rolling over in turns
+  }
+  car.vehicle->resetSuspension();
+}
+
+void VehiclePhysics::Drop(Car& car, PhysicsSystem&) {
+  car.vehicle.reset();
+  car.raycaster.reset();
+  car.body = nullptr;
+}
+
+void VehiclePhysics::Clear(PhysicsSystem& physics) {
+  for (auto& [vc, car] : cars_) Drop(*car, physics);
+  cars_.clear();
+}
+
+void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
+  // The wheels push before the world steps, so that the velocity read after it is not lifted by the springs'
+  // last impulse.
+  for (auto& [vc, car] : cars_) {
+    if (!car->vehicle || !car->controller || car->body->getInvMass() == 0) continue;
+    Drive(*car, step);
+    car->vehicle->updateVehicle(btScalar(step));
+  }
+}
+
+void VehiclePhysics::Drive(Car& car, double step) {
+  VehicleController& vc = *car.controller;
+  btRaycastVehicle& v = *car.vehicle;
+  const bool driven = vc.enabled();
+  const float mass = float(1 / car.body->getInvMass());
+  const float speed = float(v.getCurrentSpeedKmHour() / 3.6);  // along the car's forward, negative backwards
+  float throttle = driven ? Clamp01(vc.throttleInput) : 0;
+  float brake = driven ? Clamp01(vc.brakeInput) : 0;
+  float steer = driven ? Axis(vc.steerInput) : 0;
+  bool handbrake = driven && vc.handbrakeInput;
+
+  float force = 0;
+  if (vc.engineRunning) {
+    if (throttle > 0 && speed < VehicleTuning::kTopSpeed) {
+      force = throttle * VehicleTuning::kAcceleration * mass;
+    } else if (throttle == 0 && brake > 0 && speed < 0.5f) {
+      // The brake pedal held at a standstill backs the car up.
+      if (speed > -VehicleTuning::kReverseTopSpeed) force = -brake * VehicleTuning::kReverseAcceleration * mass;
+      brake = 0;
+    }
+  }
+  // Brakes are the most impulse a wheel may take each step: deceleration x mass x step over four wheels.
+  auto impulse = [&](float deceleration, int wheels) { return deceleration * mass * float(step) / wheels; };
+  float wheelBrake = impulse(brake > 0 ? brake * VehicleTuning::kBrakeDeceleration : VehicleTuning::kRollingDeceleration, 4);
+  for (int w = 0; w < 4; ++w) {
+    bool rear = w >= 2;
+    v.applyEngineForce(rear ? force / 2 : 0, w);
+    v.setBrake(rear && handbrake ? impulse(VehicleTuning::kHandbrakeDeceleration, 2) : wheelBrake, w);
+  }
+  // Full lock narrows with speed; the wheels turn towards the wanted angle at a limited rate.
+  float t = std::clamp(std::fabs(speed) / VehicleTuning::kTopSpeed, 0.0f, 1.0f);
+  float lock = (VehicleTuning::kMaxSteerDegrees + (VehicleTuning::kMinSteerDegrees - VehicleTuning::kMaxSteerDegrees) * t) * kDegToRad;
+  float wanted = steer * lock;  // positive: towards the car's right
+  float most = VehicleTuning::kSteerRate * float(step);
+  car.steering += std::clamp(wanted - car.steering, -most, most);
+  v.setSteeringValue(car.steering, 0);
+  v.setSteeringValue(car.steering, 1);
+}
+
+}  // namespace patrol::physics

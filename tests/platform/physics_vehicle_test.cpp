@@ -1,0 +1,183 @@
+// Vehicle controllers on Bullet raycast vehicles: the engine flag, can-control, top speed, brakes, steering
+// narrowing with speed, and drag stopping a car.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/physics/vehicle_physics.h"
+#include "tests/platform/physics_fixture.h"
+
+namespace patrol::testing {
+namespace {
+
+struct CarFixture : PhysicsFixture {
+  GameObject* car = nullptr;
+  VehicleController* vc = nullptr;
+
+  CarFixture() {
+    Input::Reset();
+    Launch([this](Engine& e) {
+      PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
+      car = e.CreateObject("car");
+      car->transform.localPosition = {0, 0.8f, 0};
+      car->AddComponent<Rigidbody>()->mass = 1500;
+      car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
+      vc = car->AddComponent<VehicleController>();
+      car->AddComponent<ContactLog>();
+    });
+    VehicleKit::SetActivePlayerVehicle(vc);
+    vc->StartEngine();
+    Run(1);  // settles on its springs
+  }
+  ~CarFixture() {
+    Input::Reset();
+    VehicleKit::SetActivePlayerVehicle(nullptr);
+  }
+  float kmh() const { return car->GetComponent<Rigidbody>()->velocity.Magnitude() * 3.6f; }
+  Rigidbody& rb() const { return *car->GetComponent<Rigidbody>(); }
+  float steering() const { return float(physics->vehicles().VehicleOf(*vc)->getSteeringValue(0)); }
+  void Throttle(float v) { Input::State().throttle = v; }
+};
+
+TEST(Vehicle, RestsOnItsWheelsAndReachesTheTownsTopSpeed) {
+  CarFixture f;
+  EXPECT_NE(f.physics->vehicles().VehicleOf(*f.vc), nullptr);
+  float restY = f.car->transform.position().y;
+  EXPECT_GT(restY, 0.75f);  // held up by the springs, the chassis clear of the ground
+  EXPECT_LT(restY, 1.2f);
+  EXPECT_TRUE(PhysicsFixture::Events(f.car).empty());  // the chassis never touched the ground
+  f.Throttle(1);
+  f.Run(4);
+  float early = f.kmh();
+  EXPECT_GT(early, 30);
+  f.Run(12);
+  EXPECT_NEAR(f.kmh(), 80, 4);
+  Vector3 at = f.car->transform.position();
+  EXPECT_GT(at.z, 150);  // straight ahead, along its forward
+  EXPECT_LT(std::fabs(at.x), at.z * 0.03f);
+}
+
+// Who steers: the input state drives the active player vehicle only while it may be controlled, and a stopped
+// engine pulls nothing.
+struct ControlCase {
+  const char* name;
+  bool engine, canControl, active;
+  bool moves;
+};
+
+class VehicleControl : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(VehicleControl, InputsReachOnlyTheControlledRunningVehicle) {
+  const ControlCase& c = GetParam();
+  CarFixture f;
+  if (!c.engine) f.vc->KillEngine();
+  f.vc->canControl = c.canControl;
+  if (!c.active) VehicleKit::SetActivePlayerVehicle(nullptr);
+  f.Throttle(1);
+  f.Run(2);
+  if (c.moves) {
+    EXPECT_GT(f.kmh(), 15);
+  } else {
+    EXPECT_LT(f.kmh(), 0.5f);
+    EXPECT_NEAR(f.car->transform.position().z, 0, 0.05);
+  }
+  EXPECT_EQ(f.vc->throttleInput, c.canControl && c.active ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VehicleControl,
+                         ::testing::Values(ControlCase{"driven", true, true, true, true},
+                                           ControlCase{"engineOff", false, true, true, false},
+                                           ControlCase{"noControl", true, false, true, false},
+                                           ControlCase{"notActive", true, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Vehicle, TheVehicleLeftBehindLetsGoOfThePedals) {
+  CarFixture f;
+  f.Throttle(1);
+  f.Run(0.5);
+  EXPECT_EQ(f.vc->throttleInput, 1);
+  VehicleKit::SetActivePlayerVehicle(nullptr);
+  f.Run(0.1);
+  EXPECT_EQ(f.vc->throttleInput, 0);
+}
+
+TEST(Vehicle, DragStopsACarOrBarelySlowsIt) {
+  struct Case {
+    float drag;
+    double seconds;
+    float lowest, highest;  // of the speed kept, as a share of the speed before
+  };
+  for (Case c : {Case{2, 3, 0, 0.03f}, Case{10, 1, 0, 0.03f}, Case{0.01f, 3, 0.85f, 1}}) {
+    CarFixture f;
+    f.Throttle(1);
+    f.Run(7);
+    float before = f.kmh();
+    ASSERT_GT(before, 50);
+    f.Throttle(0);
+    f.rb().drag = c.drag;
+    f.Run(c.seconds);
+    EXPECT_LE(f.kmh() / before, c.highest) << c.drag;
+    EXPECT_GE(f.kmh() / before, c.lowest) << c.drag;
+  }
+}
+
+TEST(Vehicle, BrakesStopItAndHeldAtAStandstillBackItUp) {
+  CarFixture f;
+  f.Throttle(1);
+  f.Run(7);
+  ASSERT_GT(f.rb().velocity.z, 14);
+  f.Throttle(0);
+  Input::State().brake = 1;
+  double stopping = 0;
+  while (f.rb().velocity.z > 0.3f && stopping < 10) {
+    f.engine->Frame(1.0 / 60);
+    stopping += 1.0 / 60;
+  }
+  EXPECT_LT(stopping, 3.5);  // from over 50 km/h
+  float stopZ = f.car->transform.position().z;
+  f.Run(5);  // still held: now backwards, no faster than the reverse top speed
+  EXPECT_LT(f.car->transform.position().z, stopZ - 5);
+  EXPECT_LT(f.rb().velocity.z, -2);
+  EXPECT_LT(f.kmh(), 22);
+
+  Input::State().brake = 0;
+  Input::State().handbrake = true;
+  f.Run(2);
+  EXPECT_LT(std::fabs(f.rb().velocity.z), 0.2f);
+}
+
+TEST(Vehicle, SteeringTurnsItAndNarrowsWithSpeed) {
+  CarFixture f;
+  Input::State().steer = 1;
+  f.Run(1);
+  float atRest = std::fabs(f.steering());
+  EXPECT_NEAR(atRest, 35 * kDegToRad, 0.01);
+  f.Throttle(0.6f);
+  f.Run(3);
+  EXPECT_GT(f.car->transform.position().x, 2);  // steering right turns towards +x from heading +z
+  Input::State().steer = 0;
+  f.Throttle(1);
+  f.Run(10);
+  Input::State().steer = 1;
+  f.Run(1);
+  EXPECT_LT(std::fabs(f.steering()), atRest / 2);
+  EXPECT_GT(f.car->transform.up().y, 0.9f);  // still upright
+}
+
+TEST(Vehicle, AKinematicCarIsFrozenWhereverTheGamePutsIt) {
+  CarFixture f;
+  f.Throttle(1);
+  f.Run(3);
+  f.rb().isKinematic = true;
+  f.car->transform.SetPosition({10, 0.9f, 40});
+  f.Run(3);
+  EXPECT_EQ(f.car->transform.position(), (Vector3{10, 0.9f, 40}));
+  EXPECT_EQ(f.kmh(), 0);
+  f.rb().isKinematic = false;  // released: it drives off again from there
+  f.Run(2);
+  EXPECT_GT(f.car->transform.position().z, 45);
+}
+
+}  // namespace
+}  // namespace patrol::testing

@@ -33,9 +33,11 @@ void FillTraffic(Engine& e, GameManager& gm, int total) {
   }
 }
 
+// Range 0: traffic cars; range 1: whether the physics system steps too.
 void BM_GameplayFrameWhileDriving(benchmark::State& state) {
   Log::SetEcho(false);
   sim::SimApp app;
+  app.physics = state.range(1) != 0;
   app.Start("Gameplay");
   Run(app, 11);
   GameManager& gm = *GameManager::instance;
@@ -50,7 +52,13 @@ void BM_GameplayFrameWhileDriving(benchmark::State& state) {
   state.counters["traffic_cars"] = static_cast<double>(gm.Traffic->childCount());
   Log::Clear();
 }
-BENCHMARK(BM_GameplayFrameWhileDriving)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameWhileDriving)
+    ->ArgNames({"traffic", "physics"})
+    ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({5, 1})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace patrol

@@ -7,12 +7,16 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/desktop/ads_overlay.h"
+#include "apps/desktop/controls.h"
 #include "apps/desktop/frame_stats.h"
 #include "apps/desktop/scene_renderer.h"
 #include "apps/desktop/window.h"
 #include "apps/sim/demo.h"
 #include "apps/sim/runner.h"
+#include "platform/ads_sdk/network.h"
 #include "platform/log.h"
+#include "platform/vehicle_kit.h"
 #include "platform/store/key_value_store.h"
 #include "scenes/game.h"
 
@@ -28,12 +32,14 @@ struct Screen {
   std::unique_ptr<Window> window;
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<UiLayer> ui;
+  std::unique_ptr<AdsOverlay> ads;
 
   bool Open() {
     window = Window::Open(1280, 720);
     if (!window) return false;
     scene = std::make_unique<SceneRenderer>();
     ui = std::make_unique<UiLayer>(window->font());
+    ads = std::make_unique<AdsOverlay>(window->font());
     if (!scene->ok()) Log::Error("desktop: the 3D view is off (shaders failed)");
     return true;
   }
@@ -41,9 +47,12 @@ struct Screen {
   void Draw(const Engine& engine) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
+    double now = engine.time().unscaledTime;
+    ads->Observe(now);
     scene->Draw(CollectScene(engine), w, h);
     window->BeginUi();
     ui->Draw(engine, static_cast<float>(w), static_cast<float>(h));
+    ads->Draw(now, static_cast<float>(w), static_cast<float>(h));
     window->EndUi();
   }
 
@@ -94,6 +103,34 @@ std::optional<sim::Scenario> ReadScenario(const std::string& path) {
   return sim::ParseScenario(path, text.str());
 }
 
+// Feeds one frame of the player's input: the ads and the consent form first, then the widgets, the keys standing
+// for on-screen controls and the driving keys and stick.
+void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, DriveInput& lastDrive) {
+  int w = 0, h = 0;
+  screen.window->DrawableSize(w, h);
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (ev.focusLost) AdsOverlay::AppFocus(false);
+  if (ev.focusGained) AdsOverlay::AppFocus(true);
+  bool covered = screen.ads->HandleInput(ev.pointer, engine.time().unscaledTime, fw, fh);
+  Pointer pointer = ev.pointer;
+  if (covered) pointer = {};
+  screen.ui->HandleInput(engine, pointer, fw, fh);
+  FeedText(*screen.ui, ev);
+  if (covered || screen.ui->editingText()) return;
+  for (SDL_Keycode key : ev.keysPressed)
+    if (!ControlsForKey(key).empty()) PressNamedControl(LayoutUi(engine, fw, fh), ControlsForKey(key));
+  DriveInput drive = Combine(DriveFromKeys(SDL_GetKeyboardState(nullptr)), DriveFromGamepad(screen.window->gamepad()));
+  // Written only when the player's input changes, so the on-screen pedals and other drivers keep theirs.
+  if (drive == lastDrive) return;
+  lastDrive = drive;
+  if (VehicleController* v = VehicleKit::ActivePlayerVehicle()) {
+    v->throttleInput = drive.throttle;
+    v->brakeInput = drive.brake;
+    v->steerInput = drive.steer;
+    v->handbrakeInput = drive.handbrake;
+  }
+}
+
 }  // namespace
 
 int RunInteractive(const Options& options) {
@@ -104,18 +141,22 @@ int RunInteractive(const Options& options) {
   host.store = &store;
   host.device.UseSystemClock();
   host.device.systemMemoryMB = SDL_GetSystemRAM();
+  // The player answers the consent form and closes ads; banners are laid out on this window.
+  host.adNetwork = std::make_shared<adsdk::Network>(store.Path().parent_path());
+  host.adNetwork->autoPlay = false;
+  host.adNetwork->screenWidthPx = 1280;
+  host.adNetwork->screenHeightPx = 720;
+  host.adNetwork->density = 1;
   Engine engine(GameConfig(), host);
   Stats stats{options.launched, {}, -1, -1};
   engine.Launch();
   Clock::time_point last = Clock::now(), started = last;
+  DriveInput lastDrive;
   while (!host.device.quitRequested()) {
     Clock::time_point frameStart = Clock::now();
     FrameEvents ev = screen.window->Poll();
     if (!screen.Keys(ev)) break;
-    int w = 0, h = 0;
-    screen.window->DrawableSize(w, h);
-    screen.ui->HandleInput(engine, ev.pointer, static_cast<float>(w), static_cast<float>(h));
-    FeedText(*screen.ui, ev);
+    FeedInput(screen, engine, ev, lastDrive);
     double dt = std::min(Seconds(last, frameStart), 0.1);
     last = frameStart;
     engine.Frame(dt);

@@ -29,7 +29,9 @@ MeshData Box() {
   for (int a = 0; a < 3; ++a)
     for (float s : {-1.0f, 1.0f}) {
       Vector3 n = axes[a] * s;
-      Quad(m, n * 0.5f, axes[(a + 1) % 3] * 0.5f, axes[(a + 2) % 3] * 0.5f, n);
+      Vector3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
+      if (s > 0) Quad(m, n * 0.5f, u, v, n);
+      else Quad(m, n * 0.5f, v, u, n);
     }
   return m;
 }
@@ -52,7 +54,11 @@ void Cap(MeshData& m, float y, float ny) {
   uint32_t centre = Count(m);
   Vertex(m, {0, y, 0}, {0, ny, 0});
   Ring(m, y, 0.5f, [&](float) { return Vector3{0, ny, 0}; });
-  for (uint32_t i = 0; i < kSegments; ++i) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+  // Wound counter-clockwise seen from the side the normal points to, as every face here.
+  for (uint32_t i = 0; i < kSegments; ++i) {
+    if (ny > 0) m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
+    else m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
 }
 
 MeshData Cylinder() {
@@ -87,7 +93,7 @@ MeshData Sphere(float radius, float stretch) {
 
 MeshData Plane() {
   MeshData m;
-  Quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+  Quad(m, {0, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}, {0, 1, 0});
   return m;
 }
 

@@ -8,6 +8,7 @@
 
 namespace patrol::desktop {
 
+// Triangles are wound counter-clockwise seen from outside (by the right-hand rule on the coordinates).
 struct MeshData {
   std::vector<float> vertices;  // position xyz, normal xyz
   std::vector<uint32_t> indices;

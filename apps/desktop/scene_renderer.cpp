@@ -64,7 +64,7 @@ out vec2 vScreen;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vScreen = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 0.99999, 1.0);  // at the far plane: drawn only where no shape is
 }
 )";
 
@@ -130,7 +130,8 @@ void Set3(unsigned program, const char* name, const Vector3& v) { glUniform3f(U(
 void SetColor3(unsigned program, const char* name, const Color& c) { glUniform3f(U(program, name), c.r, c.g, c.b); }
 
 // The cofactor matrix of the model's 3x3 part turns normals the right way even when a scale is zero (a flat plane).
-void NormalMatrix(const Mat4& m, float out[9]) {
+// Returns whether the model mirrors (a negative scale), which turns its faces' winding over.
+bool NormalMatrix(const Mat4& m, float out[9]) {
   Vector3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
   float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0 ? -1.0f : 1.0f;
   Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign, Vector3::Cross(a, b) * sign};
@@ -139,6 +140,7 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     out[i * 3 + 1] = cols[i].y;
     out[i * 3 + 2] = cols[i].z;
   }
+  return sign < 0;
 }
 
 }  // namespace
@@ -184,24 +186,31 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!ok() || width <= 0 || height <= 0) return;
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  DrawSky(view, aspect);
   const ViewPose& cam = view.camera;
   Mat4 viewProj = Perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip) * ViewMatrix(cam.eye, cam.rotation);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  // The view turns the world's handedness over, so outside faces reach the screen clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
   DrawShapes(view, viewProj, false);
+  // The sky after the solid shapes, so that its pixels are worked out only where it shows.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  DrawSky(view, aspect);
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
   DrawShapes(view, viewProj, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawSky(const SceneView& view, float aspect) {
-  glDisable(GL_DEPTH_TEST);
   glUseProgram(skyProgram_);
   const ViewPose& cam = view.camera;
   Set3(skyProgram_, "uRight", cam.rotation * Vector3{1, 0, 0});
@@ -237,7 +246,8 @@ void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, bool
       if (static_cast<int>(item.kind) != k || (item.color.a < 0.999f) != transparent) continue;
       glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m);
       float n[9];
-      NormalMatrix(item.model, n);
+      bool mirrored = NormalMatrix(item.model, n);
+      glFrontFace(mirrored ? GL_CCW : GL_CW);
       glUniformMatrix3fv(normal, 1, GL_FALSE, n);
       glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
       glUniform1i(emissive, item.emissive ? 1 : 0);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "apps/desktop/controls.h"
 #include "apps/desktop/gl.h"
 #include "platform/log.h"
 
@@ -58,6 +59,7 @@ Window::~Window() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
+  if (pad_) SDL_GameControllerClose(pad_);
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -91,6 +93,18 @@ FrameEvents Window::Poll() {
         if (e.key.keysym.sym == SDLK_BACKSPACE) ++ev.backspaces;
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ev.enter = true;
         if (!e.key.repeat) ev.keysPressed.push_back(e.key.keysym.sym);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+          SDL_GameControllerClose(pad_);
+          pad_ = nullptr;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (SDL_Keycode k = KeyForGamepadButton(e.cbutton.button); k != SDLK_UNKNOWN) ev.keysPressed.push_back(k);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ev.focusLost = true;

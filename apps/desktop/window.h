@@ -34,6 +34,8 @@ class Window {
   // Size of the drawing surface in pixels.
   void DrawableSize(int& w, int& h) const;
   ImFont* font() const { return font_; }
+  // The gamepad in use, or null.
+  SDL_GameController* gamepad() const { return pad_; }
 
   void BeginUi();
   void EndUi();  // draws the ImGui frame into the current framebuffer
@@ -47,6 +49,7 @@ class Window {
   SDL_GLContext gl_ = nullptr;
   ImFont* font_ = nullptr;
   bool imgui_ = false;
+  SDL_GameController* pad_ = nullptr;
   bool mouseDown_ = false;
   float mouseX_ = -1, mouseY_ = -1;
 };

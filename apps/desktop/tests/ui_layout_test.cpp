@@ -1,5 +1,7 @@
 #include "apps/desktop/ui_layout.h"
 
+#include "apps/desktop/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,6 +154,32 @@ TEST_F(UiLayoutTest, PressesGoToTheTopmostControlThroughTextsAndButtonIcons) {
       {150, 380, ""},       // beyond it
   };
   for (const Case& c : cases) EXPECT_EQ(target(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+// A key stands for several controls in order: Esc resumes a paused game, else pauses it.
+TEST_F(UiLayoutTest, AKeyPressesTheFirstShownControlOfItsNames) {
+  int pauses = 0, resumes = 0;
+  GameObject* panel = nullptr;
+  Button* resume = nullptr;
+  Launch([&](Engine& e) {
+    e.CreateObject("PauseBtn")->AddComponent<Button>()->onClick.Add([&] { ++pauses; });
+    panel = e.CreateObject("pausepanel");
+    resume = e.CreateObject("Resume", panel)->AddComponent<Button>();
+    resume->onClick.Add([&] { ++resumes; });
+    panel->SetActive(false);
+  });
+  const std::vector<std::string> names = {"Resume", "PauseBtn"};
+  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names));
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 0) << "a hidden control is not pressed";
+  panel->SetActive(true);
+  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names));
+  EXPECT_EQ(resumes, 1);
+  EXPECT_EQ(pauses, 1);
+  resume->interactable = false;
+  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names)) << "the next name takes over";
+  EXPECT_EQ(pauses, 2);
+  EXPECT_FALSE(PressNamedControl(LayoutUi(*engine_, 1280, 720), {"NoSuchBtn"}));
 }
 
 }  // namespace

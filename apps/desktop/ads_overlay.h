@@ -1,0 +1,46 @@
+#pragma once
+// Ads as a player sees them: test banners at their slots, full-screen test ads over the game on a black backdrop
+// with a close control (rewarded kinds after a countdown that pays the reward), and the consent form.
+#include <string>
+#include <vector>
+
+#include "apps/desktop/ui_layer.h"
+
+namespace patrol::adsdk {
+class Sdk;
+class FullScreenAd;
+}  // namespace patrol::adsdk
+
+namespace patrol::desktop {
+
+class AdsOverlay {
+ public:
+  static constexpr double kRewardCountdown = 5;  // real seconds before a rewarded ad pays and can be closed
+
+  explicit AdsOverlay(ImFont* font) : font_(font) {}
+
+  // Between engine frames: counts down, pays rewards and takes presses on the ad's or form's controls. True while
+  // something of the SDK covers the screen, so the game under it gets no pointer.
+  bool HandleInput(const Pointer& pointer, double now, float width, float height);
+  // Notes which full-screen ad is on screen and since when (every frame, also when nobody plays).
+  void Observe(double now);
+  // Inside an ImGui frame, over the game's own widgets.
+  void Draw(double now, float width, float height) const;
+  // The player leaves or returns to the window.
+  static void AppFocus(bool gained);
+
+ private:
+  struct Control {
+    Rect rect;
+    std::string label;
+    int action;  // what pressing it does
+  };
+  std::vector<Control> Controls(double now, float width, float height) const;
+
+  ImFont* font_;
+  const adsdk::FullScreenAd* shown_ = nullptr;  // only compared, never read through: the SDK owns the ad
+  double shownAt_ = 0;
+  bool paid_ = false;
+};
+
+}  // namespace patrol::desktop

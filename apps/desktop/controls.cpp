@@ -1,0 +1,84 @@
+#include "apps/desktop/controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace patrol::desktop {
+
+float DeadZone(float value, float zone) {
+  float magnitude = std::fabs(value);
+  if (magnitude <= zone || zone >= 1) return 0;
+  float stretched = std::min((magnitude - zone) / (1 - zone), 1.0f);
+  return value < 0 ? -stretched : stretched;
+}
+
+DriveInput DriveFromKeys(const Uint8* keys) {
+  DriveInput d;
+  bool up = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
+  bool down = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
+  bool left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
+  bool right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
+  d.throttle = up ? 1.0f : 0.0f;
+  d.brake = down ? 1.0f : 0.0f;
+  d.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+  d.handbrake = keys[SDL_SCANCODE_SPACE] != 0;
+  return d;
+}
+
+DriveInput DriveFromGamepad(SDL_GameController* pad) {
+  DriveInput d;
+  if (!pad) return d;
+  constexpr float kStickZone = 0.15f, kTriggerZone = 0.05f;
+  auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
+  d.steer = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f), kStickZone);
+  d.throttle = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f, 1.0f), kTriggerZone);
+  d.brake = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f, 1.0f), kTriggerZone);
+  d.handbrake = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
+  return d;
+}
+
+DriveInput Combine(const DriveInput& a, const DriveInput& b) {
+  auto stronger = [](float x, float y) { return std::fabs(x) >= std::fabs(y) ? x : y; };
+  return {stronger(a.throttle, b.throttle), stronger(a.brake, b.brake), stronger(a.steer, b.steer),
+          a.handbrake || b.handbrake};
+}
+
+const std::vector<std::string>& ControlsForKey(SDL_Keycode key) {
+  static const std::map<SDL_Keycode, std::vector<std::string>> kMap = {
+      {SDLK_c, {"CameraBtn"}},
+      {SDLK_h, {"HeadlightBtn"}},
+      {SDLK_e, {"CarEnter_Btn", "Startengine"}},
+      {SDLK_m, {"Spwn_btn"}},
+      {SDLK_ESCAPE, {"Resume", "PauseBtn"}},
+  };
+  static const std::vector<std::string> kNone;
+  auto it = kMap.find(key);
+  return it == kMap.end() ? kNone : it->second;
+}
+
+SDL_Keycode KeyForGamepadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_Y:
+      return SDLK_c;
+    case SDL_CONTROLLER_BUTTON_X:
+      return SDLK_h;
+    case SDL_CONTROLLER_BUTTON_B:
+      return SDLK_e;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return SDLK_m;
+    case SDL_CONTROLLER_BUTTON_START:
+      return SDLK_ESCAPE;
+    default:
+      return SDLK_UNKNOWN;
+  }
+}
+
+bool PressNamedControl(const std::vector<UiItem>& items, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      if (it->button && it->object->name == name && it->button->Press()) return true;
+  return false;
+}
+
+}  // namespace patrol::desktop

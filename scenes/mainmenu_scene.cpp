@@ -4,6 +4,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/menu_widgets.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "scenes/game.h"
 #include "scenes/mainmenu_parts.h"
 #include "scenes/mainmenu_widgets.h"
@@ -130,6 +131,7 @@ void BuildMainmenuScene(Engine& engine) {
   Engine::BuildBatch batch(engine);
   GameObject* camera = engine.CreateObject("Main Camera");
   camera->tag = "MainCamera";
+  camera->AddComponent<Camera>();
   auto* m = engine.CreateObject("MainMenu")->AddComponent<MainMenu>();
 
   GameObject* canvas = Node(engine, nullptr, "MainMenuCanvas", {0, 0, 1280, 720});

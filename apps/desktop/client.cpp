@@ -16,6 +16,7 @@
 #include "apps/sim/runner.h"
 #include "platform/ads_sdk/network.h"
 #include "platform/log.h"
+#include "platform/input.h"
 #include "platform/vehicle_kit.h"
 #include "platform/store/key_value_store.h"
 #include "scenes/game.h"
@@ -104,8 +105,8 @@ std::optional<sim::Scenario> ReadScenario(const std::string& path) {
 }
 
 // Feeds one frame of the player's input: the ads and the consent form first, then the widgets, the keys standing
-// for on-screen controls and the driving keys and stick.
-void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, DriveInput& lastDrive) {
+// for on-screen controls, then the walking and driving keys, stick and held on-screen pedals and steering.
+void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, InputState& last) {
   int w = 0, h = 0;
   screen.window->DrawableSize(w, h);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -116,19 +117,16 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Driv
   if (covered) pointer = {};
   screen.ui->HandleInput(engine, pointer, fw, fh);
   FeedText(*screen.ui, ev);
-  if (covered || screen.ui->editingText()) return;
+  if (covered || screen.ui->editingText()) return;  // typing is no driving
   for (SDL_Keycode key : ev.keysPressed)
     if (!ControlsForKey(key).empty()) PressNamedControl(LayoutUi(engine, fw, fh), ControlsForKey(key));
-  DriveInput drive = Combine(DriveFromKeys(SDL_GetKeyboardState(nullptr)), DriveFromGamepad(screen.window->gamepad()));
-  // Written only when the player's input changes, so the on-screen pedals and other drivers keep theirs.
-  if (drive == lastDrive) return;
-  lastDrive = drive;
-  if (VehicleController* v = VehicleKit::ActivePlayerVehicle()) {
-    v->throttleInput = drive.throttle;
-    v->brakeInput = drive.brake;
-    v->steerInput = drive.steer;
-    v->handbrakeInput = drive.handbrake;
-  }
+  UiLayer& ui = *screen.ui;
+  InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
+                          FromTouch(ui.heldControl(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
+  // Written only when the player's input changes: the state holds until changed, and others may write it too.
+  if (in == last) return;
+  last = in;
+  Input::State() = in;
 }
 
 }  // namespace
@@ -151,12 +149,12 @@ int RunInteractive(const Options& options) {
   Stats stats{options.launched, {}, -1, -1};
   engine.Launch();
   Clock::time_point last = Clock::now(), started = last;
-  DriveInput lastDrive;
+  InputState lastInput;
   while (!host.device.quitRequested()) {
     Clock::time_point frameStart = Clock::now();
     FrameEvents ev = screen.window->Poll();
     if (!screen.Keys(ev)) break;
-    FeedInput(screen, engine, ev, lastDrive);
+    FeedInput(screen, engine, ev, lastInput);
     double dt = std::min(Seconds(last, frameStart), 0.1);
     last = frameStart;
     engine.Frame(dt);

@@ -4,6 +4,15 @@
 #include <cmath>
 #include <map>
 
+namespace patrol {
+
+bool operator==(const InputState& a, const InputState& b) {
+  return a.moveX == b.moveX && a.moveY == b.moveY && a.throttle == b.throttle && a.brake == b.brake &&
+         a.steer == b.steer && a.handbrake == b.handbrake;
+}
+
+}  // namespace patrol
+
 namespace patrol::desktop {
 
 float DeadZone(float value, float zone) {
@@ -13,35 +22,51 @@ float DeadZone(float value, float zone) {
   return value < 0 ? -stretched : stretched;
 }
 
-DriveInput DriveFromKeys(const Uint8* keys) {
-  DriveInput d;
+InputState FromKeys(const Uint8* keys) {
+  InputState in;
   bool up = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
   bool down = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
   bool left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
   bool right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
-  d.throttle = up ? 1.0f : 0.0f;
-  d.brake = down ? 1.0f : 0.0f;
-  d.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
-  d.handbrake = keys[SDL_SCANCODE_SPACE] != 0;
-  return d;
+  in.moveY = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+  in.moveX = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+  in.throttle = up ? 1.0f : 0.0f;
+  in.brake = down ? 1.0f : 0.0f;
+  in.steer = in.moveX;
+  in.handbrake = keys[SDL_SCANCODE_SPACE] != 0;
+  return in;
 }
 
-DriveInput DriveFromGamepad(SDL_GameController* pad) {
-  DriveInput d;
-  if (!pad) return d;
+InputState FromGamepad(SDL_GameController* pad) {
+  InputState in;
+  if (!pad) return in;
   constexpr float kStickZone = 0.15f, kTriggerZone = 0.05f;
-  auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
-  d.steer = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f), kStickZone);
-  d.throttle = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f, 1.0f), kTriggerZone);
-  d.brake = DeadZone(std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f, 1.0f), kTriggerZone);
-  d.handbrake = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
-  return d;
+  auto axis = [&](SDL_GameControllerAxis a) { return std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f); };
+  in.moveX = DeadZone(axis(SDL_CONTROLLER_AXIS_LEFTX), kStickZone);
+  in.moveY = -DeadZone(axis(SDL_CONTROLLER_AXIS_LEFTY), kStickZone);  // the stick's y grows downwards
+  in.steer = in.moveX;
+  in.throttle = DeadZone(std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f), kTriggerZone);
+  in.brake = DeadZone(std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f), kTriggerZone);
+  in.handbrake = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
+  return in;
 }
 
-DriveInput Combine(const DriveInput& a, const DriveInput& b) {
+InputState FromTouch(const std::string& held, float wheelDegrees, MobileControllerMode mode) {
+  TouchSteering touch;
+  touch.leftHeld = held == "SteerLeft";
+  touch.rightHeld = held == "SteerRight";
+  touch.wheelDegrees = held == "SteeringWheel" ? wheelDegrees : 0;
+  InputState in;
+  in.steer = SteerFromTouch(mode, touch);
+  in.throttle = held == "Accelerate" ? 1.0f : 0.0f;
+  in.brake = held == "BrakeBtn" ? 1.0f : 0.0f;
+  return in;
+}
+
+InputState Combine(const InputState& a, const InputState& b) {
   auto stronger = [](float x, float y) { return std::fabs(x) >= std::fabs(y) ? x : y; };
-  return {stronger(a.throttle, b.throttle), stronger(a.brake, b.brake), stronger(a.steer, b.steer),
-          a.handbrake || b.handbrake};
+  return {stronger(a.moveX, b.moveX), stronger(a.moveY, b.moveY),     stronger(a.throttle, b.throttle),
+          stronger(a.brake, b.brake), stronger(a.steer, b.steer),     a.handbrake || b.handbrake};
 }
 
 const std::vector<std::string>& ControlsForKey(SDL_Keycode key) {

@@ -6,24 +6,27 @@
 #include <vector>
 
 #include "apps/desktop/ui_layout.h"
+#include "platform/input.h"
+
+namespace patrol {
+// Equal on every axis and the handbrake, so a change of the player's input can be told.
+bool operator==(const InputState& a, const InputState& b);
+}  // namespace patrol
 
 namespace patrol::desktop {
-
-struct DriveInput {
-  float throttle = 0, brake = 0, steer = 0;
-  bool handbrake = false;
-  bool operator==(const DriveInput&) const = default;
-};
 
 // A stick or trigger reading with the dead zone cut out and the rest stretched back to the full range.
 float DeadZone(float value, float zone);
 
-// Arrows or WASD and space, from SDL's keyboard state.
-DriveInput DriveFromKeys(const Uint8* keys);
-// The left stick steers, the right trigger accelerates, the left one brakes, A is the handbrake.
-DriveInput DriveFromGamepad(SDL_GameController* pad);
+// Arrows or WASD walk and drive, space is the handbrake; from SDL's keyboard state.
+InputState FromKeys(const Uint8* keys);
+// The left stick walks and steers, the right trigger accelerates, the left one brakes, A is the handbrake.
+InputState FromGamepad(SDL_GameController* pad);
+// The on-screen driving controls held by the pointer (an object's name), in the package's controller mode: the
+// steer buttons or the wheel turned by `wheelDegrees`, the gas and the brake.
+InputState FromTouch(const std::string& held, float wheelDegrees, MobileControllerMode mode);
 // The stronger of two readings on each axis, either handbrake.
-DriveInput Combine(const DriveInput& a, const DriveInput& b);
+InputState Combine(const InputState& a, const InputState& b);
 
 // The on-screen controls a key stands for, first match pressed: C view, H headlights, E get in or start the engine,
 // M phone, Esc pause or resume. Gamepad buttons map onto the same keys.

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace patrol::desktop {
@@ -56,6 +57,17 @@ void PopCharacter(std::string& s) {
   }
 }
 
+// Screen angle of the point around the rectangle's centre, degrees growing clockwise (y grows downwards).
+float AngleAround(const Rect& r, float x, float y) {
+  return std::atan2(y - (r.y + r.h / 2), x - (r.x + r.w / 2)) * kRadToDeg;
+}
+
+const Rect* RectOf(const std::vector<UiItem>& items, const GameObject* o) {
+  for (const UiItem& i : items)
+    if (i.object == o) return &i.rect;
+  return nullptr;
+}
+
 }  // namespace
 
 void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height) {
@@ -68,6 +80,19 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
     dragging_ = hit >= 0 && items[hit].slider && items[hit].slider->interactable ? items[hit].slider : nullptr;
     focused_ = hit >= 0 && items[hit].input && items[hit].input->interactable ? items[hit].input : nullptr;
   }
+  if (p.pressed) {
+    int top = TopmostAt(items, p.x, p.y, height);
+    touched_ = top >= 0 ? items[top].object : nullptr;
+    if (top >= 0) grabAngle_ = AngleAround(items[top].rect, p.x, p.y);
+  }
+  held_.clear();
+  wheelDegrees_ = 0;
+  if (touched_ && p.down) {
+    const Rect* r = RectOf(items, touched_.get());
+    bool wheel = touched_->name == "SteeringWheel";
+    if (r && (wheel || r->Contains(p.x, p.y))) held_ = touched_->name;
+    if (r && wheel) wheelDegrees_ = std::remainder(AngleAround(*r, p.x, p.y) - grabAngle_, 360.0f);
+  }
   if (dragging_ && p.down) {
     for (const UiItem& item : items)
       if (item.slider == dragging_.get()) SlideTo(*dragging_, item.rect, p.x);
@@ -76,6 +101,7 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
     if (hit >= 0 && pressed_ == items[hit].object && items[hit].button) items[hit].button->Press();
     pressed_ = nullptr;
     dragging_ = nullptr;
+    touched_ = nullptr;
   }
   capturing_ = static_cast<bool>(dragging_) || (hit >= 0 && Interactive(items[hit]));
 }

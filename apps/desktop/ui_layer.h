@@ -28,6 +28,11 @@ class UiLayer {
   bool editingText() const { return static_cast<bool>(focused_); }
   // True while the pointer is on a control or drags one, so the game's own pointer use can stand aside.
   bool capturesPointer() const { return capturing_; }
+  // The name of the object the pointer holds down (a finger resting on a control), empty when none; a control is
+  // held while the pointer stays on it, a steering wheel while the pointer is down.
+  const std::string& heldControl() const { return held_; }
+  // How far the held wheel is turned since it was grabbed, degrees clockwise, within -180..180.
+  float wheelDegrees() const { return wheelDegrees_; }
 
   // Inside an ImGui frame: draws every laid-out widget onto the background draw list.
   void Draw(const Engine& engine, float width, float height) const;
@@ -39,6 +44,9 @@ class UiLayer {
   Ref<GameObject> pressed_;  // the object a press went down on
   Ref<Slider> dragging_;
   Ref<InputField> focused_;
+  Ref<GameObject> touched_;  // what the pointer went down on, control or not
+  std::string held_;
+  float grabAngle_ = 0, wheelDegrees_ = 0;
   float pointerX_ = -1, pointerY_ = -1;
   bool capturing_ = false;
 };

@@ -86,6 +86,15 @@ Rect TouchRect(const UiItem& item, float screenHeight) {
   return r;
 }
 
+int TopmostAt(const std::vector<UiItem>& items, float x, float y, float screenHeight) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+    const UiItem& item = items[i];
+    bool textOnly = item.text && !item.image && !item.button && !item.slider && !item.input;
+    if (!textOnly && TouchRect(item, screenHeight).Contains(x, y)) return i;
+  }
+  return -1;
+}
+
 int HitTest(const std::vector<UiItem>& items, float x, float y, float screenHeight) {
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
     const UiItem& item = items[i];

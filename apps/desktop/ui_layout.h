@@ -39,6 +39,9 @@ std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height);
 // Buttons shorter than the touch height take presses within that height around their centre.
 int HitTest(const std::vector<UiItem>& items, float x, float y, float screenHeight);
 
+// The topmost item under the point that is not only a text (a control or a picture, such as a steering wheel), or -1.
+int TopmostAt(const std::vector<UiItem>& items, float x, float y, float screenHeight);
+
 // The rectangle a button takes presses in.
 Rect TouchRect(const UiItem& item, float screenHeight);
 

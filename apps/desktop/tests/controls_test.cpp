@@ -16,24 +16,56 @@ TEST(Controls, DeadZoneCutsSmallReadingsAndKeepsTheFullRange) {
   for (const Case& c : cases) EXPECT_NEAR(DeadZone(c.value, c.zone), c.expected, 1e-5) << c.value << " " << c.zone;
 }
 
-TEST(Controls, KeysAndStickCombineToTheStrongerReading) {
-  DriveInput keys{1, 0, -1, false}, stick{0.4f, 0.7f, 0.3f, true};
-  DriveInput both = Combine(keys, stick);
-  EXPECT_EQ(both, (DriveInput{1, 0.7f, -1, true}));
-  EXPECT_EQ(Combine(DriveInput{}, DriveInput{}), DriveInput{});
+InputState State(float moveX, float moveY, float throttle, float brake, float steer, bool handbrake) {
+  InputState s;
+  s.moveX = moveX;
+  s.moveY = moveY;
+  s.throttle = throttle;
+  s.brake = brake;
+  s.steer = steer;
+  s.handbrake = handbrake;
+  return s;
 }
 
-TEST(Controls, KeyboardDriving) {
+TEST(Controls, KeysStickAndHeldControlsCombineToTheStrongerReading) {
+  InputState keys = State(-1, 1, 1, 0, -1, false), stick = State(0.3f, -0.5f, 0.4f, 0.7f, 0.3f, true);
+  EXPECT_EQ(Combine(keys, stick), State(-1, 1, 1, 0.7f, -1, true));
+  EXPECT_EQ(Combine(InputState{}, InputState{}), InputState{});
+}
+
+TEST(Controls, KeyboardWalksAndDrives) {
   Uint8 keys[SDL_NUM_SCANCODES] = {};
-  EXPECT_EQ(DriveFromKeys(keys), DriveInput{});
+  EXPECT_EQ(FromKeys(keys), InputState{});
   keys[SDL_SCANCODE_W] = 1;
   keys[SDL_SCANCODE_LEFT] = 1;
   keys[SDL_SCANCODE_D] = 1;  // left and right at once cancel
   keys[SDL_SCANCODE_SPACE] = 1;
-  EXPECT_EQ(DriveFromKeys(keys), (DriveInput{1, 0, 0, true}));
+  EXPECT_EQ(FromKeys(keys), State(0, 1, 1, 0, 0, true));
   keys[SDL_SCANCODE_D] = 0;
   keys[SDL_SCANCODE_DOWN] = 1;
-  EXPECT_EQ(DriveFromKeys(keys), (DriveInput{1, 1, -1, true}));
+  EXPECT_EQ(FromKeys(keys), State(-1, 0, 1, 1, -1, true));
+}
+
+TEST(Controls, HeldOnScreenControlsInBothSteeringModes) {
+  using M = MobileControllerMode;
+  struct Case {
+    const char* held;
+    float wheel;
+    M mode;
+    InputState expected;
+  };
+  const Case cases[] = {
+      {"SteerLeft", 0, M::TouchButtons, State(0, 0, 0, 0, -1, false)},
+      {"SteerRight", 0, M::TouchButtons, State(0, 0, 0, 0, 1, false)},
+      {"SteerRight", 0, M::SteeringWheel, State(0, 0, 0, 0, 0, false)},  // no buttons in wheel mode
+      {"SteeringWheel", 90, M::SteeringWheel, State(0, 0, 0, 0, 0.5f, false)},
+      {"SteeringWheel", -270, M::SteeringWheel, State(0, 0, 0, 0, -1, false)},
+      {"SteeringWheel", 90, M::TouchButtons, State(0, 0, 0, 0, 0, false)},
+      {"Accelerate", 0, M::TouchButtons, State(0, 0, 1, 0, 0, false)},
+      {"BrakeBtn", 0, M::SteeringWheel, State(0, 0, 0, 1, 0, false)},
+      {"", 0, M::TouchButtons, State(0, 0, 0, 0, 0, false)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromTouch(c.held, c.wheel, c.mode), c.expected) << c.held << " " << c.wheel;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "apps/desktop/ui_layout.h"
 
 #include "apps/desktop/controls.h"
+#include "apps/desktop/ui_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,76 @@ TEST_F(UiLayoutTest, AKeyPressesTheFirstShownControlOfItsNames) {
   EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names)) << "the next name takes over";
   EXPECT_EQ(pauses, 2);
   EXPECT_FALSE(PressNamedControl(LayoutUi(*engine_, 1280, 720), {"NoSuchBtn"}));
+}
+
+Pointer At(float x, float y, bool down, bool pressed, bool released) { return {x, y, down, pressed, released}; }
+
+// A click is a press and a release on the same button; sliders follow a drag; a clicked text input takes typing.
+TEST_F(UiLayoutTest, ThePointerClicksDragsAndTypesIntoWidgets) {
+  int clicks = 0;
+  Slider* slider = nullptr;
+  InputField* field = nullptr;
+  Launch([&](Engine& e) {
+    GameObject* ok = e.CreateObject("ok");
+    ok->AddComponent<UiRect>(0, 0, 100, 100);
+    ok->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    GameObject* volume = e.CreateObject("volume");
+    volume->AddComponent<UiRect>(200, 0, 400, 50);
+    slider = volume->AddComponent<Slider>();
+    slider->maxValue = 10;
+    GameObject* name = e.CreateObject("name");
+    name->AddComponent<UiRect>(0, 200, 300, 60);
+    field = name->AddComponent<InputField>();
+  });
+  UiLayer ui(nullptr);
+  auto feed = [&](Pointer p) { ui.HandleInput(*engine_, p, 1280, 720); };
+  feed(At(50, 50, true, true, false));
+  EXPECT_EQ(ui.heldControl(), "ok");
+  EXPECT_EQ(clicks, 0) << "a press alone is no click";
+  feed(At(60, 60, false, false, true));
+  EXPECT_EQ(clicks, 1);
+  feed(At(50, 50, true, true, false));
+  feed(At(700, 600, false, false, true));
+  EXPECT_EQ(clicks, 1) << "released elsewhere: no click";
+
+  feed(At(300, 25, true, true, false));  // a quarter along the track
+  EXPECT_FLOAT_EQ(slider->value, 2.5f);
+  feed(At(900, 400, true, false, false));  // dragged past its end, off the slider
+  EXPECT_FLOAT_EQ(slider->value, 10);
+  feed(At(900, 400, false, false, true));
+  feed(At(300, 400, true, false, false));  // moving with the button up drags nothing
+  EXPECT_FLOAT_EQ(slider->value, 10);
+
+  ui.TypeText("lost");
+  EXPECT_EQ(field->text, "") << "typing needs a focused input";
+  feed(At(100, 230, true, true, false));
+  feed(At(100, 230, false, false, true));
+  ui.TypeText("Ren\xc3\xa9");
+  ui.Backspace();  // removes the two-byte letter whole
+  EXPECT_EQ(field->text, "Ren");
+  field->interactable = false;
+  ui.TypeText("x");
+  EXPECT_EQ(field->text, "Ren");
+}
+
+// A steering wheel picture turns with the pointer around its centre while the pointer is down.
+TEST_F(UiLayoutTest, AHeldWheelTurnsWithThePointer) {
+  Launch([](Engine& e) {
+    GameObject* wheel = e.CreateObject("SteeringWheel");
+    wheel->AddComponent<UiRect>(100, 100, 200, 200);  // centre at 200, 200
+    wheel->AddComponent<Image>("wheel");
+  });
+  UiLayer ui(nullptr);
+  ui.HandleInput(*engine_, At(200, 120, true, true, false), 1280, 720);  // grabbed at the top
+  EXPECT_EQ(ui.heldControl(), "SteeringWheel");
+  EXPECT_NEAR(ui.wheelDegrees(), 0, 1e-3);
+  ui.HandleInput(*engine_, At(400, 200, true, false, false), 1280, 720);  // to the right: a quarter clockwise
+  EXPECT_NEAR(ui.wheelDegrees(), 90, 1e-3);
+  ui.HandleInput(*engine_, At(0, 200, true, false, false), 1280, 720);  // to the left, off the picture
+  EXPECT_NEAR(ui.wheelDegrees(), -90, 1e-3);
+  ui.HandleInput(*engine_, At(0, 200, false, false, true), 1280, 720);
+  EXPECT_EQ(ui.heldControl(), "");
+  EXPECT_EQ(ui.wheelDegrees(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/device.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "platform/log.h"
 
@@ -11,10 +12,17 @@ DateTime Device::Now() const { return simulated_ ? simulatedNow_ : DateTime::Loc
 void Device::SetClock(const DateTime& at) {
   simulated_ = true;
   simulatedNow_ = at;
+  carryMs_ = 0;
 }
 
+// The clock ticks in whole milliseconds; what a frame adds beyond them is carried to the next frame, so
+// 60 frames of 1/60 s make one second.
 void Device::AdvanceClock(double seconds) {
-  if (simulated_) simulatedNow_ = simulatedNow_.AddSeconds(seconds);
+  if (!simulated_) return;
+  double ms = seconds * 1000.0 + carryMs_;
+  double whole = std::floor(ms);
+  carryMs_ = ms - whole;
+  simulatedNow_ = simulatedNow_.AddSeconds(whole / 1000.0);
 }
 
 namespace {

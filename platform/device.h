@@ -36,6 +36,7 @@ class Device {
  private:
   bool simulated_ = true;
   DateTime simulatedNow_ = DateTime::FromCivil(2026, 1, 1, 12, 0, 0);
+  double carryMs_ = 0;  // the part of a millisecond the frames have advanced beyond the clock's last tick
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
 };

@@ -1,7 +1,9 @@
 #include "apps/desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "apps/desktop/gl.h"
 #include "apps/desktop/meshes.h"
@@ -239,20 +241,28 @@ void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, bool
   SetColor3(p, "uFogColor", view.fogColor);
   glUniform1f(U(p, "uFogDensity"), view.fogDensity);
   int model = U(p, "uModel"), normal = U(p, "uNormal"), color = U(p, "uColor"), emissive = U(p, "uEmissive");
-  for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
-    const Mesh& mesh = meshes_[k];
-    glBindVertexArray(mesh.vao);
-    for (const DrawItem& item : view.items) {
-      if (static_cast<int>(item.kind) != k || (item.color.a < 0.999f) != transparent) continue;
-      glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m);
-      float n[9];
-      bool mirrored = NormalMatrix(item.model, n);
-      glFrontFace(mirrored ? GL_CCW : GL_CW);
-      glUniformMatrix3fv(normal, 1, GL_FALSE, n);
-      glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-      glUniform1i(emissive, item.emissive ? 1 : 0);
-      glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+  // Solid shapes near to far, so that hidden pixels are not worked out; see-through ones far to near, to blend.
+  std::vector<std::pair<float, const DrawItem*>> order;
+  for (const DrawItem& item : view.items) {
+    if ((item.color.a < 0.999f) != transparent) continue;
+    Vector3 centre = item.model.TransformPoint({0, 0, 0}) - view.camera.eye;
+    float d = Vector3::Dot(centre, centre);
+    order.push_back({transparent ? -d : d, &item});
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int bound = -1;
+  for (const auto& [distance, item] : order) {
+    int k = static_cast<int>(item->kind);
+    if (k != bound) glBindVertexArray(meshes_[k].vao);
+    bound = k;
+    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.m);
+    float n[9];
+    bool mirrored = NormalMatrix(item->model, n);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glUniformMatrix3fv(normal, 1, GL_FALSE, n);
+    glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
+    glUniform1i(emissive, item->emissive ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
   }
 }
 

@@ -44,22 +44,23 @@ FUZZ_SEEDS_datetime = fuzz/corpus/datetime
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
 	  -DPATROL_SANITIZE=ON -DPATROL_FUZZ=ON -DPATROL_DESKTOP=OFF -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 fuzz-smoke: fuzz-build
-	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SMOKE)
+	@$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=$(FUZZ_SMOKE)
 
 fuzz: fuzz-build
-	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_LONG)
+	@$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=$(FUZZ_LONG)
 
 fuzz-run:
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts; \
 	  seeds="$(FUZZ_SEEDS_scenario)"; [ $$t = store ] && seeds="$(FUZZ_SEEDS_store)"; \
 	  [ $$t = datetime ] && seeds="$(FUZZ_SEEDS_datetime)"; \
-	  echo "fuzz-$$t: $(SECONDS) s"; \
-	  $(SANITIZER_ENV) ./$(FUZZ_BUILD)/fuzz/fuzz-$$t -max_total_time=$(SECONDS) -print_final_stats=1 \
+	  echo "fuzz-$$t: $(FUZZ_SECONDS) s"; \
+	  $(SANITIZER_ENV) ./$(FUZZ_BUILD)/fuzz/fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t $$seeds 2>$(FUZZ_BUILD)/fuzz-$$t.log \
 	    || { tail -n 60 $(FUZZ_BUILD)/fuzz-$$t.log; echo "fuzz-$$t found a fault; the input is in $(FUZZ_BUILD)/artifacts"; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz-$$t.log | tr '\n' ' '; echo; \

@@ -21,8 +21,8 @@ inline constexpr std::string_view Music = "music";
 
 inline constexpr std::string_view kDefaultProfileName = "Guest";
 
-// Reads the total under `key` (default 0), adds `amount` and writes the sum, held inside the 32-bit range.
-// Returns the new total.
+// Reads the total under `key` (default 0), adds `amount` and writes the sum, held inside the 32-bit range with a
+// warning when it would leave it. Returns the new total.
 int AddToTotal(std::string_view key, int amount);
 
 }  // namespace patrol

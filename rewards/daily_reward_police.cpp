@@ -69,14 +69,6 @@ DateTime ReadClaimTime() {
   return DateTime::MinValue();
 }
 
-void AddCoinsTo(std::string_view key, int amount) {
-  int64_t sum = static_cast<int64_t>(Engine::Get().store().GetInt(key, 0)) + amount;
-  if (sum > std::numeric_limits<int32_t>::max())
-    Log::Warning("\"" + std::string(key) + "\" would pass " + std::to_string(std::numeric_limits<int32_t>::max()) +
-                 "; held at the maximum");
-  AddToTotal(key, amount);
-}
-
 void DailyRewardPolice::ClearDay(size_t i) {
   SetInteractable(rewardButtons[i].get(), false);
   SetShine(rewardButtons[i].get(), false);
@@ -151,7 +143,7 @@ void DailyRewardPolice::ClaimSelectedReward() {
 void DailyRewardPolice::CollectReward(int dayIndex) {
   KeyValueStore& store = Engine::Get().store();
   if (dayIndex < static_cast<int>(coinRewards.size())) {
-    AddCoinsTo(keys::TotalCash, coinRewards[dayIndex]);
+    AddToTotal(keys::TotalCash, coinRewards[dayIndex]);
     UpdateTotalScore(coinRewards[dayIndex]);
   } else {
     Log::Warning("Day " + std::to_string(dayIndex) + " has no coin reward; nothing paid");
@@ -176,7 +168,7 @@ void DailyRewardPolice::CollectReward(int dayIndex) {
 }
 
 void DailyRewardPolice::UpdateTotalScore(int bonus) {
-  AddCoinsTo(keys::Score, bonus);
+  AddToTotal(keys::Score, bonus);
   Engine::Get().store().Save();
 }
 

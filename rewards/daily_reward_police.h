@@ -53,7 +53,5 @@ class DailyRewardPolice : public Behaviour {
 
 // The saved claim time; an absent key is the minimum time, and a text that does not parse counts as absent.
 DateTime ReadClaimTime();
-// Adds coins to a saved total, saying so when the total would pass the 32-bit maximum and is held there.
-void AddCoinsTo(std::string_view key, int amount);
 
 }  // namespace patrol

@@ -191,7 +191,7 @@ void SpinningWheel::AddRewardToScore(int rewardAmount) {
     Log::Info("No reward to add to the score.");
     return;
   }
-  AddCoinsTo(keys::Score, rewardAmount);
+  AddToTotal(keys::Score, rewardAmount);
   if (TotalScore_SW) TotalScore_SW->text = std::to_string(Engine::Get().store().GetInt(keys::Score, 0));
 }
 

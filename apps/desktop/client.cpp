@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/desktop/ads_overlay.h"
+#include "apps/desktop/audio_mixer.h"
 #include "apps/desktop/controls.h"
 #include "apps/desktop/frame_stats.h"
 #include "apps/desktop/scene_renderer.h"
@@ -147,6 +148,9 @@ int RunInteractive(const Options& options) {
   host.adNetwork->density = 1;
   Engine engine(GameConfig(), host);
   Stats stats{options.launched, {}, -1, -1};
+  AudioMixer mixer;
+  mixer.Open();
+  SoundScene sounds;
   engine.Launch();
   Clock::time_point last = Clock::now(), started = last;
   InputState lastInput;
@@ -158,6 +162,7 @@ int RunInteractive(const Options& options) {
     double dt = std::min(Seconds(last, frameStart), 0.1);
     last = frameStart;
     engine.Frame(dt);
+    mixer.Update(sounds.Collect(engine));
     screen.Draw(engine);
     screen.window->Present();
     stats.Drawn(engine, frameStart);

@@ -60,18 +60,10 @@ void main() {
 }
 )";
 
-// A full-screen triangle; each pixel's view ray picks a colour between the horizon and the sky.
+// The sky on a coarse grid over the screen: each grid point's view ray picks a colour between the horizon and the
+// sky, with soft cloud bands and the sun's glow, and the pixels blend between them (cheap on a software renderer).
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vScreen;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vScreen = p;
-  gl_Position = vec4(p, 0.99999, 1.0);  // at the far plane: drawn only where no shape is
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vScreen;
+layout(location = 0) in vec2 aScreen;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -81,20 +73,28 @@ uniform vec3 uHorizon;
 uniform int uSunOn;
 uniform vec3 uSunDirection;
 uniform float uRotation;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec3 ray = normalize(uForward + uRight * vScreen.x * uTanHalf.x + uUp * vScreen.y * uTanHalf.y);
+  vec3 ray = normalize(uForward + uRight * aScreen.x * uTanHalf.x + uUp * aScreen.y * uTanHalf.y);
   float up = clamp(ray.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
-  // Soft bands of cloud that turn with the sky.
   float azimuth = atan(ray.z, ray.x) + radians(uRotation);
   float cloud = smoothstep(0.35, 1.0, sin(azimuth * 5.0) * sin(azimuth * 3.0 + ray.y * 9.0)) * (1.0 - up) * up * 2.5;
   color = mix(color, max(uSky, uHorizon) * 1.15 + 0.05, clamp(cloud, 0.0, 0.6));
   if (ray.y < 0.0) color = uHorizon * 0.9;
   if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
-  fragColor = vec4(color, 1.0);
+  vColor = color;
+  gl_Position = vec4(aScreen, 0.99999, 1.0);  // at the far plane: drawn only where no shape is
 }
 )";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+constexpr int kSkyColumns = 48, kSkyRows = 32;
 
 unsigned Compile(unsigned kind, const char* source) {
   unsigned s = glCreateShader(kind);
@@ -150,7 +150,7 @@ bool NormalMatrix(const Mat4& m, float out[9]) {
 SceneRenderer::SceneRenderer() {
   shapeProgram_ = Link(kShapeVertex, kShapeFragment);
   skyProgram_ = Link(kSkyVertex, kSkyFragment);
-  glGenVertexArrays(1, &skyVao_);
+  MakeSkyGrid();
   for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
     MeshData data = MakeMesh(static_cast<ShapeKind>(k));
     Mesh& m = meshes_[k];
@@ -177,9 +177,37 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.ebo);
     glDeleteVertexArrays(1, &m.vao);
   }
+  glDeleteBuffers(1, &skyVbo_);
+  glDeleteBuffers(1, &skyEbo_);
   glDeleteVertexArrays(1, &skyVao_);
   if (shapeProgram_) glDeleteProgram(shapeProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+void SceneRenderer::MakeSkyGrid() {
+  std::vector<float> points;
+  std::vector<uint32_t> indices;
+  for (int r = 0; r <= kSkyRows; ++r)
+    for (int c = 0; c <= kSkyColumns; ++c) {
+      points.push_back(-1 + 2.0f * c / kSkyColumns);
+      points.push_back(-1 + 2.0f * r / kSkyRows);
+    }
+  for (uint32_t r = 0; r < kSkyRows; ++r)
+    for (uint32_t c = 0; c < kSkyColumns; ++c) {
+      uint32_t a = r * (kSkyColumns + 1) + c, b = a + kSkyColumns + 1;
+      indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, points.size() * sizeof(float), points.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &skyEbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  skyIndexCount_ = static_cast<int>(indices.size());
 }
 
 void SceneRenderer::Draw(const SceneView& view, int width, int height) {
@@ -226,7 +254,7 @@ void SceneRenderer::DrawSky(const SceneView& view, float aspect) {
   glUniform1f(U(skyProgram_, "uRotation"), view.skyRotation);
   Set3(skyProgram_, "uSunDirection", view.sunDirection.Normalized());
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, bool transparent) {

@@ -22,12 +22,14 @@ class SceneRenderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
   };
+  void MakeSkyGrid();
   void DrawSky(const SceneView& view, float aspect);
   void DrawShapes(const SceneView& view, const Mat4& viewProj, bool transparent);
 
   unsigned shapeProgram_ = 0;
   unsigned skyProgram_ = 0;
-  unsigned skyVao_ = 0;
+  unsigned skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+  int skyIndexCount_ = 0;
   std::array<Mesh, 5> meshes_{};
 };
 

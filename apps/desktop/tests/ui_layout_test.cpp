@@ -8,44 +8,18 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/store/key_value_store.h"
+#include "apps/desktop/tests/one_scene_engine.h"
 
 namespace patrol::desktop {
 namespace {
 
-// A one-scene engine whose scene the test builds.
-class UiLayoutTest : public ::testing::Test {
+class UiLayoutTest : public OneSceneEngine {
  protected:
-  void Launch(std::function<void(Engine&)> build) {
-    EngineConfig config;
-    config.buildList = {{"Test", std::move(build)}};
-    engine_ = std::make_unique<Engine>(std::move(config), host_);
-    engine_->Launch();
-  }
-  void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("patrol-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    store_ = std::make_unique<KeyValueStore>(path_);
-    host_.store = store_.get();
-  }
-  void TearDown() override {
-    engine_.reset();
-    store_.reset();
-    std::filesystem::remove(path_);
-    std::filesystem::remove(path_.string() + "-wal");
-    std::filesystem::remove(path_.string() + "-shm");
-  }
   const UiItem* Find(const std::vector<UiItem>& items, const std::string& name) {
     for (const UiItem& i : items)
       if (i.object->name == name) return &i;
     return nullptr;
   }
-
-  std::filesystem::path path_;
-  std::unique_ptr<KeyValueStore> store_;
-  Host host_;
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(UiLayoutTest, RectanglesAreRelativeToTheNearestParentRectangleAndScaleWithTheWindow) {

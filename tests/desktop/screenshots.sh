@@ -33,8 +33,11 @@ shot freeroam --at 17.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
 
 check varied "$OUT/splash.png"
+check varied "$OUT/menu.png" 40
 check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
+# The menu's widgets stand where the splash shows its loading panel.
+check differs "$OUT/menu.png" "$OUT/splash.png" 160 80 960 360
 # The loading panel covers the middle of the screen in the splash and not in the gameplay scene.
 check differs "$OUT/splash.png" "$OUT/gameplay.png" 320 180 640 360
 # The completion panel's area (340,120 600x480 of the 1280x720 layout) shows something else than free roam.

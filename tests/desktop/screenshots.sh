@@ -12,15 +12,22 @@ fi
 mkdir -p "$OUT"
 failed=0
 
-# shot NAME ARGS...: writes OUT/NAME.png with `patrol --screenshot`.
+# shot NAME ARGS...: writes OUT/NAME.png with `patrol --screenshot`, in the background (all run at once).
 shot() {
   name=$1
   shift
-  if ! "$PATROL" --screenshot "$OUT/$name.png" "$@" >"$OUT/$name.log" 2>&1; then
-    echo "FAIL: no screenshot $name ($*)"
-    cat "$OUT/$name.log"
+  rm -f "$OUT/$name.png" "$OUT/$name.failed"
+  ( "$PATROL" --screenshot "$OUT/$name.png" "$@" >"$OUT/$name.log" 2>&1 || echo "$*" >"$OUT/$name.failed" ) &
+}
+# Waits for the screenshots and reports those that were not taken.
+taken() {
+  wait
+  for f in "$OUT"/*.failed; do
+    [ -e "$f" ] || continue
+    echo "FAIL: no screenshot $(basename "$f" .failed) ($(cat "$f"))"
+    cat "${f%.failed}.log"
     failed=1
-  fi
+  done
 }
 check() {
   "$CHECK" "$@" || failed=1
@@ -31,11 +38,16 @@ shot menu --at 6
 shot gameplay --at 6.5 --demo
 shot freeroam --at 17.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
+shot night --at 17.5 --scenario "$SRC/night.scn"
+taken
 
 check varied "$OUT/splash.png"
 check varied "$OUT/menu.png" 40
 check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
+check varied "$OUT/night.png" 40
+# The night mission's sky, fog and unlit scene are darker than free roam by day.
+check darker "$OUT/night.png" "$OUT/freeroam.png" 30
 # The menu's widgets stand where the splash shows its loading panel.
 check differs "$OUT/menu.png" "$OUT/splash.png" 160 80 960 360
 # The loading panel covers the middle of the screen in the splash and not in the gameplay scene.

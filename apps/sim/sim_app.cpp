@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "platform/ads_sdk/network.h"
+#include "platform/input.h"
 #include "platform/physics/physics_system.h"
 #include "scenes/game.h"
 #include "scenes/persistent_objects.h"
@@ -36,6 +37,7 @@ SimApp::~SimApp() {
 void SimApp::Start(std::optional<std::string> scene) {
   End();
   engine_ = std::make_unique<Engine>(GameConfig(), host_);
+  Input::Reset();  // a fresh app starts with nothing pressed
   if (physics) physics::PhysicsSystem::AddTo(*engine_);
   engine_->Launch(std::move(scene));
 }

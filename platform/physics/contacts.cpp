@@ -12,6 +12,9 @@ namespace {
 // A pair begins when its shapes really meet; it lasts while Bullet keeps any contact point between them, so a
 // resting contact that hovers around zero distance does not begin again and again.
 constexpr btScalar kTouching = 0.001f;
+// Bullet may drop a sliding contact's points for a step before finding new ones; a pair ends only after this
+// many steps without any, so that such a blink neither ends nor begins it again.
+constexpr uint64_t kGraceSteps = 3;
 
 }  // namespace
 
@@ -59,7 +62,7 @@ void Contacts::Note(const btPersistentManifold& m) {
 void Contacts::EndUnseen(PairMap& pairs, bool raiseExit) {
   std::vector<Pair> ended;
   for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.seen == stamp_) {
+    if (stamp_ - it->second.seen < kGraceSteps) {
       ++it;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/character_physics.h"
 #include "platform/physics/vehicle_physics.h"
 
 namespace patrol::physics {
@@ -38,6 +39,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) {
   auto vehicles = std::make_unique<VehiclePhysics>();
   vehicles_ = vehicles.get();
   AddActuator(std::move(vehicles));
+  AddActuator(std::make_unique<CharacterPhysics>());
   Systems().push_back({&engine, this});
 }
 

@@ -1,6 +1,7 @@
 #include "apps/sim/paths.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -23,12 +24,13 @@ bool ReadIdent(const std::string& s, size_t& i, std::string& out) {
   return !out.empty();
 }
 
+// Reads the digits at i; a number too large for a long is not read (it would name nothing anyway).
 bool ReadNumber(const std::string& s, size_t& i, long& out) {
   size_t start = i;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
   if (i == start) return false;
-  out = std::stol(s.substr(start, i - start));
-  return true;
+  auto [end, ec] = std::from_chars(s.data() + start, s.data() + i, out);
+  return ec == std::errc() && end == s.data() + i;
 }
 
 bool ReadSuffix(const std::string& s, size_t& i, std::string& out) {
@@ -79,13 +81,13 @@ std::optional<std::vector<Step>> ParsePath(const std::string& s, std::string& er
       ok = ReadIdent(s, i, st.ident);
       if (ok && i < s.size() && s[i] == '[') {
         ++i;
-        long idx;
+        long idx = 0;
         ok = ReadNumber(s, i, idx) && i < s.size() && s[i] == ']';
         ++i;
         st.index = idx;
       }
     } else if (st.kind == '/') {
-      long idx;
+      long idx = 0;
       ok = ReadNumber(s, i, idx);
       st.index = idx;
     } else if (st.kind == ':') {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "apps/desktop/audio_mixer.h"
 #include "apps/desktop/sound_scene.h"
@@ -18,10 +19,11 @@ class SoundTest : public OneSceneEngine {
     VehicleKit::SetActivePlayerVehicle(nullptr);
     OneSceneEngine::TearDown();
   }
-  const Voice* Find(const std::vector<Voice>& voices, Sound sound) {
+  // The first voice of the sound, or nothing.
+  std::optional<Voice> Find(const std::vector<Voice>& voices, Sound sound) {
     for (const Voice& v : voices)
-      if (v.sound == sound) return &v;
-    return nullptr;
+      if (v.sound == sound) return v;
+    return std::nullopt;
   }
 };
 
@@ -45,13 +47,14 @@ TEST_F(SoundTest, LoopsPlayWhileOnOneShotsOnceEachUnderTheMasterVolume) {
 
   horn->Play();
   voices = scene.Collect(*engine_);
-  const Voice* h = Find(voices, Sound::Horn);
-  ASSERT_NE(h, nullptr);
+  auto h = Find(voices, Sound::Horn);
+  ASSERT_TRUE(h);
   EXPECT_TRUE(h->once);
-  EXPECT_EQ(Find(scene.Collect(*engine_), Sound::Horn), nullptr) << "a one-shot starts once";
+  EXPECT_FALSE(Find(scene.Collect(*engine_), Sound::Horn)) << "a one-shot starts once";
   horn->Play();
-  h = Find(scene.Collect(*engine_), Sound::Horn);
-  ASSERT_NE(h, nullptr) << "and again when played again";
+  auto again = Find(scene.Collect(*engine_), Sound::Horn);
+  ASSERT_TRUE(again) << "and again when played again";
+  EXPECT_NE(again->id, h->id) << "as a new voice, from its start";
 
   musicObject->SetActive(false);
   EXPECT_TRUE(scene.Collect(*engine_).empty()) << "a hidden source is silent";
@@ -67,15 +70,14 @@ TEST_F(SoundTest, TheEngineNoteRisesWithTheSpeedOfTheRunningPlayerVehicle) {
   });
   VehicleKit::SetActivePlayerVehicle(car);
   SoundScene scene;
-  EXPECT_EQ(Find(scene.Collect(*engine_), Sound::Engine), nullptr) << "engine off";
+  EXPECT_FALSE(Find(scene.Collect(*engine_), Sound::Engine)) << "engine off";
   car->engineRunning = true;
-  const Voice* idle = Find(scene.Collect(*engine_), Sound::Engine);
-  ASSERT_NE(idle, nullptr);
-  float idlePitch = idle->pitch;
+  auto idle = Find(scene.Collect(*engine_), Sound::Engine);
+  ASSERT_TRUE(idle);
   body->velocity = {0, 0, 15};
-  const Voice* fast = Find(scene.Collect(*engine_), Sound::Engine);
-  ASSERT_NE(fast, nullptr);
-  EXPECT_GT(fast->pitch, idlePitch * 1.5f);
+  auto fast = Find(scene.Collect(*engine_), Sound::Engine);
+  ASSERT_TRUE(fast);
+  EXPECT_GT(fast->pitch, idle->pitch * 1.5f);
 }
 
 double Loudness(AudioMixer& mixer, int frames) {

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/ai_driving.h"
 #include "platform/physics/character_physics.h"
 #include "platform/physics/vehicle_physics.h"
 
@@ -36,6 +37,7 @@ btTransform Between(const btTransform& from, const btTransform& to, btScalar t) 
 
 PhysicsSystem::PhysicsSystem(Engine& engine) {
   MakeWorld();
+  AddActuator(std::make_unique<AiDriving>());  // writes the AI cars' inputs before the vehicles read them
   auto vehicles = std::make_unique<VehiclePhysics>();
   vehicles_ = vehicles.get();
   AddActuator(std::move(vehicles));

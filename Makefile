@@ -66,8 +66,10 @@ fuzz-run:
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz-$$t.log | tr '\n' ' '; echo; \
 	done
 
+# The benchmark suite and timed runs of the demo, summed up in one table (the suite's full report stays in
+# $(BUILD)/bench/patrol-bench.txt).
 bench: build
-	./$(BUILD)/bench/patrol-bench
+	bash scripts/bench-table.sh $(BUILD)
 
 deps:
 	@bash scripts/install-deps.sh

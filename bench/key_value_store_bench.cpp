@@ -71,4 +71,15 @@ void BM_KeyValueStoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyValueStoreSetInt);
 
+// A write made durable: the commit that syncs the write-ahead log to the disk, as the game does after a reward.
+void BM_KeyValueStoreSave(benchmark::State& state) {
+  BenchStore bench;
+  int value = 0;
+  for (auto _ : state) {
+    bench.store().SetInt("coins", ++value);
+    bench.store().Save();
+  }
+}
+BENCHMARK(BM_KeyValueStoreSave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

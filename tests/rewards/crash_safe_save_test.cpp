@@ -254,7 +254,7 @@ TEST(CrashSafeSave, GameKilledAtRandomMomentsKeepsEverySavedValue) {
   int saves = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    bool whileOpening = trial % 5 == 4;
+    bool whileOpening = trial % 5 == 0;  // the first one may land while the new file is being made
     Trial t = KillOnce(store, std::chrono::microseconds(delayUs(random)), whileOpening);
     ASSERT_EQ(t.error, "");
     if (t.lastSaved) confirmed = t.lastSaved;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the benchmark suite and times whole runs of `patrol-sim demo`, then prints one Markdown table of the
+# figures that matter, with the machine they were taken on.
+# Usage: scripts/bench-table.sh [BUILD_DIR] (default: build). DEMO_RUNS sets how many demo runs are timed (5).
+set -euo pipefail
+
+build=${1:-build}
+runs=${DEMO_RUNS:-5}
+bench="$build/bench/patrol-bench"
+sim="$build/patrol-sim"
+for tool in "$bench" "$sim" /usr/bin/time; do
+  [ -x "$tool" ] || { echo "bench-table: $tool is missing (build first; /usr/bin/time is Debian's \"time\")" >&2; exit 1; }
+done
+
+out="$build/bench"
+json="$out/results.json"
+echo "Running $bench (full report in $out/patrol-bench.txt) ..." >&2
+"$bench" --benchmark_out="$json" --benchmark_out_format=json >"$out/patrol-bench.txt" 2>&1
+
+# Wall time per iteration of each benchmark, in nanoseconds: "name ns" lines.
+figures=$(awk -F': ' '
+  /"name":/      { gsub(/[",]/, "", $2); name = $2 }
+  /"run_type":/  { gsub(/[",]/, "", $2); type = $2 }
+  /"real_time":/ { gsub(/,/, "", $2); t = $2 }
+  /"time_unit":/ { gsub(/[",]/, "", $2)
+                   f = ($2 == "ns") ? 1 : ($2 == "us") ? 1e3 : ($2 == "ms") ? 1e6 : 1e9
+                   if (type == "iteration") printf "%s %.6f\n", name, t * f }
+' "$json")
+
+# Whole runs of the demo: wall time from the shell's clock, peak memory from /usr/bin/time.
+walls=()
+peak=0
+for _ in $(seq "$runs"); do
+  start=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$out/demo-time.txt" "$sim" demo >/dev/null 2>&1
+  end=$EPOCHREALTIME
+  walls+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) * 1e3 }')")
+  kb=$(tail -n 1 "$out/demo-time.txt")
+  [ "$kb" -gt "$peak" ] && peak=$kb
+done
+median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+
+# Prints one row: the measure, then the benchmark's time per iteration (divided by `per` when given).
+row() {
+  local label=$1 name=$2 per=${3:-1}
+  local ns
+  ns=$(awk -v n="$name" '$1 == n { print $2 }' <<<"$figures")
+  if [ -z "$ns" ]; then
+    printf '| %s | (no result for %s) |\n' "$label" "$name"
+    return
+  fi
+  awk -v label="$label" -v ns="$ns" -v per="$per" 'BEGIN {
+    v = ns / per
+    if (v >= 1e6) s = sprintf("%.2f ms", v / 1e6)
+    else if (v >= 1e3) s = sprintf("%.2f us", v / 1e3)
+    else if (v >= 1) s = sprintf("%.1f ns", v)
+    else s = sprintf("%.2f ps", v * 1e3)
+    printf "| %s | %s |\n", label, s }'
+}
+
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+echo "Taken on $(nproc) CPUs ($cpu), $(date -u +%Y-%m-%d), load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo
+echo "| Measure | Wall time |"
+echo "|---|---|"
+row "Frame of an empty scene" BM_EmptySceneFrame
+row "Frame of the menu scene (\"Mainmenu\", settled)" BM_MainmenuFrame
+row "Frame of \"Gameplay\" while driving, 5 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:0"
+row "Frame of \"Gameplay\" while driving, 50 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:0"
+row "Frame of \"Gameplay\" while driving, 5 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:1"
+row "Frame of \"Gameplay\" while driving, 50 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:1"
+row "Frame with 100,000 waiting sequences" "BM_FrameWithWaitingSequences/100000"
+row "Per waiting sequence, at 100,000" "BM_FrameWithWaitingSequences/100000" 100000
+row "Start of a sequence and its first resume" BM_SequenceStartAndResume
+row "Engine load, per actor and frame, at 10,000 actors" "BM_LoadFrame/10000" 10000
+row "Store read, int" BM_KeyValueStoreGetInt
+row "Store read, text" BM_KeyValueStoreGetString
+row "Store write (committed, not synced)" BM_KeyValueStoreSetInt
+row "Store durable save (write + synchronous commit)" BM_KeyValueStoreSave
+printf '| Mission road: `patrol-sim demo` (mission 2 to its reward), whole process, median of %s | %.1f ms |\n' \
+  "$runs" "$median"
+printf '| Peak memory of `patrol-sim demo` (max resident set, largest of %s) | %s MiB |\n' "$runs" \
+  "$(awk -v kb="$peak" 'BEGIN { printf "%.1f", kb / 1024 }')"

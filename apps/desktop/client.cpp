@@ -51,9 +51,10 @@ struct Screen {
     window->DrawableSize(w, h);
     double now = engine.time().unscaledTime;
     ads->Observe(now);
-    scene->Draw(CollectScene(engine), w, h);
+    SceneView view = CollectScene(engine);
+    scene->Draw(view, w, h);
     window->BeginUi();
-    ui->Draw(engine, static_cast<float>(w), static_cast<float>(h));
+    ui->Draw(engine, view, static_cast<float>(w), static_cast<float>(h));
     ads->Draw(now, static_cast<float>(w), static_cast<float>(h));
     window->EndUi();
   }

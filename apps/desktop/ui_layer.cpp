@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include "apps/desktop/minimap.h"
+#include "platform/navigation.h"
+#include "platform/shine_effect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -68,6 +72,26 @@ const Rect* RectOf(const std::vector<UiItem>& items, const GameObject* o) {
   return nullptr;
 }
 
+// Turns the vertices drawn since `first` counter-clockwise about the item's pivot.
+void Turn(ImDrawList* dl, int first, const UiItem& item) {
+  float a = item.angle * kDegToRad, c = std::cos(a), s = std::sin(a);
+  for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+    ImVec2& p = dl->VtxBuffer[i].pos;
+    float dx = p.x - item.pivotX, dy = p.y - item.pivotY;
+    p = ImVec2(item.pivotX + dx * c + dy * s, item.pivotY - dx * s + dy * c);
+  }
+}
+
+// A bright band sweeping across the rectangle, `speed` times a second.
+void Shine(ImDrawList* dl, const Rect& r, float speed, double time) {
+  float t = static_cast<float>(std::fmod(time * speed, 1.0));
+  float x = r.x + (t * 1.6f - 0.3f) * r.w, w = r.w * 0.15f, lean = r.h * 0.5f;
+  dl->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), true);
+  dl->AddQuadFilled(ImVec2(x + lean, r.y), ImVec2(x + lean + w, r.y), ImVec2(x + w - lean, r.y + r.h),
+                    ImVec2(x - lean, r.y + r.h), IM_COL32(255, 255, 240, 110));
+  dl->PopClipRect();
+}
+
 }  // namespace
 
 void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height) {
@@ -117,14 +141,20 @@ void UiLayer::Backspace() {
   focused_->SetText(t);
 }
 
-void UiLayer::Draw(const Engine& engine, float width, float height) const {
+void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, float height) const {
   std::vector<UiItem> items = LayoutUi(engine, width, height);
   int hovered = HitTest(items, pointerX_, pointerY_, height);
   float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) DrawItem(items[i], scale, i == hovered);
+  double time = engine.time().unscaledTime;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    int first = dl->VtxBuffer.Size;
+    DrawItem(items[i], view, scale, i == hovered, time);
+    if (items[i].angle != 0) Turn(dl, first, items[i]);
+  }
 }
 
-void UiLayer::DrawItem(const UiItem& item, float scale, bool hovered) const {
+void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
@@ -177,6 +207,10 @@ void UiLayer::DrawItem(const UiItem& item, float scale, bool hovered) const {
     dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f), s.c_str());
     dl->AddText(font_, size, at, Rgba(1, 1, 1), s.c_str());
   }
+  if (const auto* nav = item.object->GetComponent<NavigationDisplay>(); nav && nav->enabled())
+    DrawMinimap(dl, r, view, nav->playerReference.get());
+  if (const auto* shine = item.object->GetComponent<ShineEffect>(); shine && shine->enabled())
+    Shine(dl, r, shine->speed, time);
 }
 
 }  // namespace patrol::desktop

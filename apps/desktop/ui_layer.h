@@ -2,6 +2,7 @@
 // The game's user interface drawn with Dear ImGui draw lists, and the mouse and keyboard fed to its widgets.
 #include <string>
 
+#include "apps/desktop/scene_view.h"
 #include "apps/desktop/ui_layout.h"
 #include "platform/ref.h"
 
@@ -34,11 +35,12 @@ class UiLayer {
   // How far the held wheel is turned since it was grabbed, degrees clockwise, within -180..180.
   float wheelDegrees() const { return wheelDegrees_; }
 
-  // Inside an ImGui frame: draws every laid-out widget onto the background draw list.
-  void Draw(const Engine& engine, float width, float height) const;
+  // Inside an ImGui frame: draws every laid-out widget onto the background draw list; navigation displays show
+  // the shapes of `view` around their player.
+  void Draw(const Engine& engine, const SceneView& view, float width, float height) const;
 
  private:
-  void DrawItem(const UiItem& item, float scale, bool hovered) const;
+  void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const;
 
   ImFont* font_;
   Ref<GameObject> pressed_;  // the object a press went down on

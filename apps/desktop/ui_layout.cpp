@@ -1,6 +1,7 @@
 #include "apps/desktop/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace patrol::desktop {
 namespace {
@@ -32,7 +33,8 @@ struct Layout {
   std::vector<UiItem> items;
 
   // `parentIsWidget`: the parent draws something itself, so children without a rectangle lie on it.
-  void Place(GameObject& o, const Rect& parent, bool parentIsWidget, int& row) {
+  // `pivot`: the centre of the outermost turned object above, when there is one.
+  void Place(GameObject& o, const Rect& parent, bool parentIsWidget, int& row, const float* pivot) {
     if (!o.activeSelf()) return;
     UiItem item = ItemFor(o);
     Rect r = parent;
@@ -45,9 +47,17 @@ struct Layout {
       ++row;
     }
     item.rect = r;
+    float centre[2] = {r.x + r.w / 2, r.y + r.h / 2};
+    if (!pivot && std::fabs(o.transform.localRotation.z) > 1e-6f) pivot = centre;
+    if (pivot) {
+      float z = o.transform.eulerAngles().z;
+      item.angle = z > 180 ? z - 360 : z;
+      item.pivotX = pivot[0];
+      item.pivotY = pivot[1];
+    }
     if (HasWidget(item)) items.push_back(item);
     int childRow = 0;
-    for (auto& child : o.children()) Place(*child, r, HasWidget(item), childRow);
+    for (auto& child : o.children()) Place(*child, r, HasWidget(item), childRow, pivot);
   }
 };
 
@@ -72,7 +82,7 @@ std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height) {
     if (!o.parent()) roots.push_back(&o);
   });
   int row = 0;
-  for (GameObject* root : roots) layout.Place(*root, screen, false, row);
+  for (GameObject* root : roots) layout.Place(*root, screen, false, row, nullptr);
   return layout.items;
 }
 

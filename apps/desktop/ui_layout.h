@@ -26,6 +26,10 @@ struct UiItem {
   Button* button = nullptr;
   Slider* slider = nullptr;
   InputField* input = nullptr;
+  // Turned on screen (a prize wheel, a gauge's needle): degrees counter-clockwise about `pivotX`, `pivotY`, the
+  // centre of the outermost turned object it belongs to.
+  float angle = 0;
+  float pivotX = 0, pivotY = 0;
 };
 
 // Lays out every active object with enabled widgets for a screen of `width` x `height` pixels. An object with a

@@ -1,6 +1,7 @@
 #include "apps/desktop/ui_layout.h"
 
 #include "apps/desktop/controls.h"
+#include "apps/desktop/minimap.h"
 #include "apps/desktop/ui_layer.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,55 @@ TEST_F(UiLayoutTest, AKeyPressesTheFirstShownControlOfItsNames) {
   EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names)) << "the next name takes over";
   EXPECT_EQ(pauses, 2);
   EXPECT_FALSE(PressNamedControl(LayoutUi(*engine_, 1280, 720), {"NoSuchBtn"}));
+}
+
+// A turned wheel turns its sectors with it about its own centre; objects outside it stay as they are.
+TEST_F(UiLayoutTest, TurnedObjectsTurnTheirChildrenAboutTheirCentre) {
+  GameObject* wheel = nullptr;
+  Launch([&](Engine& e) {
+    wheel = e.CreateObject("wheel");
+    wheel->AddComponent<UiRect>(400, 100, 400, 400);  // centre 600, 300
+    wheel->AddComponent<Image>("wheel");
+    GameObject* sector = e.CreateObject("sector", wheel);
+    sector->AddComponent<UiRect>(150, 0, 100, 100);
+    sector->AddComponent<Text>("100");
+    sector->transform.SetLocalEulerAngles({0, 0, 10});
+    e.CreateObject("title")->AddComponent<Text>("Spin");
+  });
+  wheel->transform.SetLocalEulerAngles({0, 0, 30});
+  auto items = LayoutUi(*engine_, 1280, 720);
+  const UiItem *w = Find(items, "wheel"), *sector = Find(items, "sector"), *title = Find(items, "title");
+  ASSERT_TRUE(w && sector && title);
+  EXPECT_NEAR(w->angle, 30, 1e-3);
+  EXPECT_NEAR(sector->angle, 40, 1e-3) << "its own turn on top of the wheel's";
+  for (const UiItem* i : {w, sector}) {
+    EXPECT_FLOAT_EQ(i->pivotX, 600);
+    EXPECT_FLOAT_EQ(i->pivotY, 300);
+  }
+  EXPECT_EQ(title->angle, 0);
+  wheel->transform.SetLocalEulerAngles({0, 0, 350});
+  EXPECT_NEAR(Find(LayoutUi(*engine_, 1280, 720), "wheel")->angle, -10, 1e-3) << "the short way round";
+}
+
+TEST(Minimap, ThePlayersHeadingPointsUpAndTheMapSpansItsRange) {
+  const Rect map{1000, 0, 200, 200};  // centre 1100, 100; kMapRange metres to each edge
+  struct Case {
+    Vector3 heading, world;
+    float x, y;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, {0, 0, kMapRange}, 1100, 0},        // straight ahead: at the top edge
+      {{0, 0, 1}, {kMapRange / 2, 5, 0}, 1150, 100},  // to the right, whatever its height
+      {{1, 0, 0}, {kMapRange, 0, 0}, 1100, 0},        // heading along +x: +x is up
+      {{1, 0, 0}, {0, 0, kMapRange}, 1000, 100},      // and +z to the left
+      {{0, 0, 0}, {0, 0, kMapRange}, 1100, 0},        // no heading: +z is up
+  };
+  for (const Case& c : cases) {
+    float x, y;
+    MapPoint(map, {0, 0, 0}, c.heading, c.world, x, y);
+    EXPECT_NEAR(x, c.x, 1e-3);
+    EXPECT_NEAR(y, c.y, 1e-3);
+  }
 }
 
 Pointer At(float x, float y, bool down, bool pressed, bool released) { return {x, y, down, pressed, released}; }

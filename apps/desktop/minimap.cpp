@@ -1,0 +1,50 @@
+#include "apps/desktop/minimap.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace patrol::desktop {
+
+void MapPoint(const Rect& map, const Vector3& centre, const Vector3& heading, const Vector3& world, float& x,
+              float& y) {
+  Vector3 f = Vector3{heading.x, 0, heading.z}.Normalized();
+  if (f.Magnitude() == 0) f = {0, 0, 1};
+  Vector3 r{f.z, 0, -f.x};  // the ground's right of the heading (the world's right of forward +z is +x)
+  Vector3 d = world - centre;
+  float scale = std::min(map.w, map.h) / (2 * kMapRange);
+  x = map.x + map.w / 2 + Vector3::Dot(d, r) * scale;
+  y = map.y + map.h / 2 - Vector3::Dot(d, f) * scale;
+}
+
+void DrawMinimap(ImDrawList* dl, const Rect& map, const SceneView& view, const GameObject* player) {
+  ImVec2 a(map.x, map.y), b(map.x + map.w, map.y + map.h);
+  dl->AddRectFilled(a, b, IM_COL32(30, 40, 30, 235), 6);
+  if (!player) return;
+  Vector3 centre = player->transform.position(), heading = player->transform.forward();
+  // Lowest first, so roads lie on the ground and markers on the roads.
+  std::vector<const DrawItem*> items;
+  for (const DrawItem& item : view.items) items.push_back(&item);
+  auto top = [](const DrawItem* i) { return i->model.TransformPoint({0, 0.5f, 0}).y; };
+  std::stable_sort(items.begin(), items.end(), [&](auto* p, auto* q) { return top(p) < top(q); });
+  dl->PushClipRect(a, b, true);
+  for (const DrawItem* item : items) {
+    ImVec2 corners[4];
+    const float cx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, cz[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+    for (int k = 0; k < 4; ++k)
+      MapPoint(map, centre, heading, item->model.TransformPoint({cx[k], 0, cz[k]}), corners[k].x, corners[k].y);
+    float k = item->emissive ? 1.0f : 0.85f;
+    ImU32 colour = ImGui::ColorConvertFloat4ToU32(
+        ImVec4(item->color.r * k, item->color.g * k, item->color.b * k, item->color.a < 1 ? 0.6f : 1.0f));
+    dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], colour);
+  }
+  ImVec2 mid(map.x + map.w / 2, map.y + map.h / 2);
+  float s = std::min(map.w, map.h) * 0.05f;
+  dl->AddTriangleFilled(ImVec2(mid.x, mid.y - s * 1.4f), ImVec2(mid.x + s, mid.y + s), ImVec2(mid.x - s, mid.y + s),
+                        IM_COL32(255, 255, 255, 255));
+  dl->PopClipRect();
+  dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 6, 0, 2);
+}
+
+}  // namespace patrol::desktop

@@ -7,6 +7,7 @@
 #include "platform/shine_effect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -20,6 +21,11 @@ struct NamedColour {
   float r, g, b;
 };
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // Pictures are drawn as coloured panels: a colour named in the picture's name, else one picked from the name.
 ImU32 ImageColour(const std::string& sprite) {
   static const NamedColour kNamed[] = {{"black", 0, 0, 0},          {"white", 0.95f, 0.95f, 0.95f},
@@ -27,8 +33,9 @@ ImU32 ImageColour(const std::string& sprite) {
                                        {"blue", 0.2f, 0.35f, 0.8f},  {"yellow", 0.95f, 0.8f, 0.15f},
                                        {"orange", 0.95f, 0.5f, 0.1f}, {"gold", 0.9f, 0.72f, 0.2f},
                                        {"grey", 0.5f, 0.5f, 0.5f},   {"fade", 0, 0, 0}};
+  std::string name = Lower(sprite);
   for (const auto& c : kNamed)
-    if (sprite.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
+    if (name.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
   if (sprite.empty()) return Rgba(0.1f, 0.12f, 0.16f, 0.85f);
   size_t h = std::hash<std::string>{}(sprite);
   float hue = static_cast<float>(h % 360) / 360.0f;
@@ -80,6 +87,21 @@ void Turn(ImDrawList* dl, int first, const UiItem& item) {
     float dx = p.x - item.pivotX, dy = p.y - item.pivotY;
     p = ImVec2(item.pivotX + dx * c + dy * s, item.pivotY - dx * s + dy * c);
   }
+}
+
+// A wheel picture: a disc of eight sectors in two colours, so that its turning shows.
+void Wheel(ImDrawList* dl, const Rect& r, ImU32 colour) {
+  ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
+  float radius = std::min(r.w, r.h) / 2;
+  constexpr int kSectors = 8;
+  for (int i = 0; i < kSectors; ++i) {
+    float a0 = 2 * 3.14159265f * i / kSectors, a1 = 2 * 3.14159265f * (i + 1) / kSectors;
+    dl->PathLineTo(c);
+    dl->PathArcTo(c, radius, a0, a1, 12);
+    dl->PathFillConvex(i % 2 ? colour : IM_COL32(245, 235, 210, 240));
+  }
+  dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 200), 48, 3);
+  dl->AddCircleFilled(c, radius * 0.08f, IM_COL32(60, 60, 70, 255));
 }
 
 // A bright band sweeping across the rectangle, `speed` times a second.
@@ -159,7 +181,9 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
   float rounding = 6 * scale;
-  if (item.image) {
+  if (item.image && Lower(item.image->sprite).find("wheel") != std::string::npos) {
+    Wheel(dl, r, ImageColour(item.image->sprite));
+  } else if (item.image) {
     ImU32 colour = ImageColour(item.image->sprite);
     float fill = std::clamp(item.image->fillAmount, 0.0f, 1.0f);
     if (fill < 1) dl->AddRectFilled(a, b, (colour & 0x00FFFFFF) | 0x40000000);

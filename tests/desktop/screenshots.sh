@@ -36,7 +36,7 @@ check() {
 shot splash --at 0.5
 shot menu --at 6
 shot gameplay --at 6.5 --demo
-shot freeroam --at 17.5 --scenario "$SRC/freeroam.scn"
+shot freeroam --at 19.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
 shot night --at 17.5 --scenario "$SRC/night.scn"
 taken

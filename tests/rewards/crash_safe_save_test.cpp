@@ -108,6 +108,7 @@ class Menu {
   }
   bool ready() const { return daily_ != nullptr && SpinningWheel::Instance; }
   sim::SimApp& app() { return app_; }
+  const DailyRewardPolice& daily() const { return *daily_; }
   KeyValueStore& store() { return app_.store(); }
 
   // Jumps the clock a day ahead and claims the day that comes due, as a player would: the day, then its control.
@@ -120,8 +121,9 @@ class Menu {
       daily_->claimButtons[day]->Press();
     }
   }
-  // Spins the wheel (saved at once) and lets it come to rest in one long frame.
+  // Spins the wheel, which saves the closed spin control at once.
   void Spin() { SpinningWheel::Instance->StartSpin(); }
+  // One long frame brings a spinning wheel to rest and pays its prize.
   void LetWheelRest() {
     double step = app_.step;
     app_.step = 10;
@@ -243,10 +245,9 @@ TEST(CrashSafeSave, GameKilledAtRandomMomentsKeepsEverySavedValue) {
   int largestDayCoins = 0;
   Log::SetEcho(false);
   {
-    sim::SimApp app;
-    app.Start("Mainmenu");
-    auto* daily = MainMenu::Instance->Daily_RewardPannel->GetComponent<DailyRewardPolice>();
-    for (int coins : daily->coinRewards) largestDayCoins = std::max(largestDayCoins, coins);
+    Menu probe(folder.path() / "probe" / "save.db");
+    ASSERT_TRUE(probe.ready());
+    for (int coins : probe.daily().coinRewards) largestDayCoins = std::max(largestDayCoins, coins);
   }
   ASSERT_GT(largestDayCoins, 0);
 

@@ -3,6 +3,8 @@
 
 #include "apps/sim/sim_app.h"
 #include "platform/colliders.h"
+#include "platform/input.h"
+#include "platform/vehicle_kit.h"
 #include "platform/log.h"
 #include "platform/physics/physics_system.h"
 
@@ -22,6 +24,31 @@ void BM_PhysicsStepGameplay(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(physics->objectCount());
 }
 BENCHMARK(BM_PhysicsStepGameplay)->Unit(benchmark::kMicrosecond);
+
+// One second of game time in the gameplay scene while driving vehicle 0 at full throttle among the traffic,
+// every behaviour included; the rate counter is game seconds per real second.
+void BM_DrivingGameSecond(benchmark::State& state) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.physics = true;
+  app.Start("Gameplay");
+  Engine& e = *app.engine();
+  if (GameObject* traffic = e.FindByName("Traffic")) traffic->SetActive(true);
+  GameObject* car = e.FindByName("PoliceCruiser");
+  auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  if (!vc) return state.SkipWithError("no vehicle 0 in the gameplay scene");
+  VehicleKit::SetActivePlayerVehicle(vc);
+  vc->StartEngine();
+  Input::State().throttle = 1;
+  const Vector3 start = car->transform.position();
+  for (auto _ : state) {
+    car->transform.SetPosition(start);  // back to the parking lot before it runs off the map
+    for (int i = 0; i < 60; ++i) app.Frame();
+  }
+  Input::Reset();
+  state.counters["game_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrivingGameSecond)->Unit(benchmark::kMillisecond);
 
 // N boxes falling onto and sliding over a ground, each with a trigger riding on it.
 void BM_PhysicsStepBodies(benchmark::State& state) {

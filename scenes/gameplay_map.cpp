@@ -47,7 +47,8 @@ void Traffic(Engine& e, GameManager& gm) {
   gm.Traffic = root;
   int n = 0;
   for (const Placed& p : kTraffic) {
-    GameObject* car = Solid(e, "TrafficCar" + std::to_string(n++), root, p.position, ShapeKind::Box,
+    ++n;  // numbered from 1, each a shade greener than the last
+    GameObject* car = Solid(e, "TrafficCar" + std::to_string(n - 1), root, p.position, ShapeKind::Box,
                             {1.9f, 1.4f, 4.4f}, {0.6f, 0.1f + 0.15f * n, 0.2f, 1}, p.heading);
     car->AddComponent<Rigidbody>()->mass = 1200;
     car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};

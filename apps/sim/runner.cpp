@@ -1,6 +1,7 @@
 #include "apps/sim/runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
@@ -45,12 +46,12 @@ bool IsNumber(const std::string& w) {
   return end == w.c_str() + w.size();
 }
 
+// A whole number within 64 bits (a command that needs less says so when it runs).
 bool IsInteger(const std::string& w) {
-  size_t i = (!w.empty() && (w[0] == '-' || w[0] == '+')) ? 1 : 0;
-  if (i >= w.size()) return false;
-  for (; i < w.size(); ++i)
-    if (w[i] < '0' || w[i] > '9') return false;
-  return true;
+  std::string_view digits = !w.empty() && w[0] == '+' ? std::string_view(w).substr(1) : std::string_view(w);
+  long long value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
 }
 
 bool IsSwitch(const std::string& w) { return w == "on" || w == "off" || w == "yes" || w == "no"; }

@@ -37,6 +37,7 @@ TEST(ScenarioParser, BadLinesAreErrorsNamingTheLine) {
       {"# comment\n\nfly away", 3, "unknown command"},
       {"wait soon", 1, "not a number"},
       {"frames 2.5", 1, "whole number"},
+      {"store int Score 99999999999999999999", 1, "whole number"},
       {"expect self X maybe", 1, "on/off"},
       {"expect quality", 1, "too few"},
       {"timescale 1 2", 1, "too many"},

@@ -7,6 +7,7 @@
 
 #include "apps/sim/demo.h"
 #include "apps/sim/load.h"
+#include "apps/sim/monkey.h"
 #include "apps/sim/runner.h"
 #include "platform/log.h"
 
@@ -16,7 +17,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
                "       patrol-sim demo                      play a scripted road through the game\n"
-               "       patrol-sim load --actors N --frames F  time the engine on N small actors\n");
+               "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
+               "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n");
 }
 
 int RunFiles(int argc, char** argv) {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return RunFiles(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) return patrol::sim::RunDemo();
   if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return patrol::sim::RunLoad(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "monkey") == 0) return patrol::sim::RunMonkey(argc, argv);
   Usage();
   return 2;
 }

@@ -85,7 +85,9 @@ struct Stats {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("frames %zu, frame time median %.2f ms, 99th percentile %.2f ms\n", frameMs.size(),
                 Percentile(frameMs, 50), Percentile(frameMs, 99));
-    std::printf("first frame drawn after %.3f s, first main-menu frame after %.3f s\n", firstFrame, firstMenu);
+    std::printf("first frame drawn after %.3f s, ", firstFrame);
+    if (firstMenu < 0) std::printf("no main-menu frame\n");
+    else std::printf("first main-menu frame after %.3f s\n", firstMenu);
     std::printf("peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
 };

@@ -1,5 +1,7 @@
 #include "apps/desktop/ui_layout.h"
 
+#include "platform/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,7 @@ struct Layout {
   // `pivot`: the centre of the outermost turned object above, when there is one.
   void Place(GameObject& o, const Rect& parent, bool parentIsWidget, int& row, const float* pivot) {
     if (!o.activeSelf()) return;
+    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;  // a canvas switched off
     UiItem item = ItemFor(o);
     Rect r = parent;
     if (const UiRect* u = o.GetComponent<UiRect>()) {

@@ -36,6 +36,7 @@ struct UiItem {
 // UiRect sits at that rectangle, scaled from the 1280 x 720 reference and relative to the nearest parent rectangle.
 // One without: a plain group or a lone image fills its parent's area; a text, button, slider or input inside a plain
 // group takes the next row of a centred column; one inside another widget (a button's label) fills that widget.
+// A canvas whose Canvas component is disabled shows nothing of itself or below it.
 std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height);
 
 // Where a press is taken: the index of the topmost interactive item under the point, or -1. Texts let presses

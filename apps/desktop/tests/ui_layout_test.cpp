@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "apps/desktop/tests/one_scene_engine.h"
+#include "platform/canvas.h"
 
 namespace patrol::desktop {
 namespace {
@@ -78,6 +79,9 @@ TEST_F(UiLayoutTest, HiddenObjectsAndDisabledWidgetsAreLeftOut) {
     e.CreateObject("inside", hidden)->AddComponent<Text>("x");
     hidden->SetActive(false);
     e.CreateObject("off")->AddComponent<Text>("y")->SetEnabled(false);
+    GameObject* canvas = e.CreateObject("canvas");
+    canvas->AddComponent<Canvas>()->SetEnabled(false);
+    e.CreateObject("onCanvas", canvas)->AddComponent<Text>("w");
     e.CreateObject("shown")->AddComponent<Text>("z");
   });
   auto items = LayoutUi(*engine_, 1280, 720);

@@ -197,7 +197,7 @@ TEST(PhysicsContacts, ACollisionRaisesTheContactPointOnBothSidesOnce) {
   EXPECT_NEAR(ball->transform.position().y, 0.5, 0.05);  // resting on the ground, not sunk into it
 }
 
-TEST(PhysicsContacts, ColliderThatBecomesATriggerLetsBodiesThroughAtOnce) {
+TEST(PhysicsContacts, ColliderThatBecomesATriggerOrSolidChangesAtOnce) {
   PhysicsFixture f;
   GameObject *wall = nullptr, *ball = nullptr;
   f.Launch([&](Engine& e) {
@@ -212,6 +212,12 @@ TEST(PhysicsContacts, ColliderThatBecomesATriggerLetsBodiesThroughAtOnce) {
   f.Run(2);
   EXPECT_GT(ball->transform.position().z, 9);
   EXPECT_EQ(PhysicsFixture::Events(wall), (V{"collide ball", "enter ball", "exit ball"}));
+  // And back, as a knocked prop's collider is made solid again: the ball coming back is stopped.
+  wall->GetComponent<Collider>()->isTrigger = false;
+  PhysicsFixture::Rb(ball).velocity = {0, 0, -5};
+  f.Run(2);
+  EXPECT_GT(ball->transform.position().z, 5.4f);
+  EXPECT_EQ(PhysicsFixture::Events(wall), (V{"collide ball", "enter ball", "exit ball", "collide ball"}));
 }
 
 // A ball resting inside a zone leaves the world in several ways; each ends the overlap at once.

@@ -1,7 +1,9 @@
 #include "apps/desktop/scene_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "apps/desktop/meshes.h"
 #include "platform/camera.h"
@@ -55,6 +57,31 @@ ViewPose CameraPose(const Camera& cam) {
   return pose;
 }
 
+bool NamedDirectional(const GameObject& o) {
+  std::string name = o.name;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.find("directional") != std::string::npos;
+}
+
+// The light the sun shines with: the directional light while it is on, when the scene has one (its other lights
+// light nothing of their own here); else the first light that is on. Null: no sun.
+const Light* SunOf(const Engine& engine) {
+  const Light* directional = nullptr;
+  const Light* first = nullptr;
+  bool hasDirectional = false;
+  engine.ForEachObject([&](GameObject& o) {
+    const Light* light = o.GetComponent<Light>();
+    if (!light) return;
+    bool on = light->isActiveAndEnabled();
+    if (NamedDirectional(o)) {
+      hasDirectional = true;
+      if (on && !directional) directional = light;
+    }
+    if (on && !first) first = light;
+  });
+  return hasDirectional ? directional : first;
+}
+
 // Sky colour and turn from the sky material, fog from the scene's settings; the sun is the first active light.
 void ReadRenderSettings(const Engine& engine, SceneView& view) {
   if (RenderSettings::skybox) {
@@ -64,16 +91,12 @@ void ReadRenderSettings(const Engine& engine, SceneView& view) {
   view.fog = RenderSettings::fog;
   view.fogColor = RenderSettings::fogColor;
   view.fogDensity = RenderSettings::fogDensity;
-  view.sunOn = false;
-  engine.ForEachObject([&](GameObject& o) {
-    if (view.sunOn) return;
-    Light* light = o.GetComponent<Light>();
-    if (!light || !light->isActiveAndEnabled()) return;
-    view.sunOn = true;
-    view.sunDirection = o.transform.forward();
-    float k = light->intensity;
-    view.sunColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
-  });
+  const Light* sun = SunOf(engine);
+  view.sunOn = sun != nullptr;
+  if (!sun) return;
+  view.sunDirection = sun->transform().forward();
+  float k = sun->intensity;
+  view.sunColor = {sun->color.r * k, sun->color.g * k, sun->color.b * k, 1};
 }
 
 }  // namespace

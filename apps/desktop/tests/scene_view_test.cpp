@@ -1,0 +1,73 @@
+#include "apps/desktop/scene_view.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/desktop/tests/one_scene_engine.h"
+#include "platform/camera.h"
+#include "platform/render_settings.h"
+
+namespace patrol::desktop {
+namespace {
+
+class SceneViewTest : public OneSceneEngine {
+ protected:
+  void TearDown() override {
+    RenderSettings::Reset();
+    OneSceneEngine::TearDown();
+  }
+};
+
+// The sun lights the scene only while the directional light is on; an ambient light left on is no sun.
+TEST_F(SceneViewTest, TheSunShinesOnlyWhileTheDirectionalLightIsOn) {
+  GameObject* sun = nullptr;
+  Launch([&](Engine& e) {
+    sun = e.CreateObject("DirectionalLight");
+    sun->AddComponent<Light>()->intensity = 2;
+    sun->transform.SetEulerAngles({90, 0, 0});  // straight down
+    e.CreateObject("EnvLight")->AddComponent<Light>();
+  });
+  SceneView day = CollectScene(*engine_);
+  EXPECT_TRUE(day.sunOn);
+  EXPECT_NEAR(day.sunDirection.y, -1, 1e-4);
+  EXPECT_FLOAT_EQ(day.sunColor.r, 2);
+  sun->SetActive(false);
+  EXPECT_FALSE(CollectScene(*engine_).sunOn);
+}
+
+TEST_F(SceneViewTest, ActiveShapesFromTheirWorldPoseAndTheViewFromTheActiveCamera) {
+  GameObject *parent = nullptr, *hidden = nullptr, *cam = nullptr;
+  Launch([&](Engine& e) {
+    parent = e.CreateObject("parent");
+    parent->transform.localPosition = {10, 0, 0};
+    parent->transform.localScale = {2, 2, 2};
+    GameObject* child = e.CreateObject("child", parent);
+    child->transform.localPosition = {1, 0, 0};
+    auto* shape = child->AddComponent<Shape>(ShapeKind::Box, Vector3{1, 1, 1}, Color{1, 0, 0, 1});
+    shape->offset = {0, 1, 0};
+    hidden = e.CreateObject("hidden");
+    hidden->AddComponent<Shape>();
+    hidden->SetActive(false);
+    e.CreateObject("off")->AddComponent<Shape>()->SetEnabled(false);
+    cam = e.CreateObject("camera");
+    cam->transform.localPosition = {0, 3, -8};
+    auto* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 50;
+    c->farClipPlane = 300;
+  });
+  SceneView view = CollectScene(*engine_);
+  ASSERT_EQ(view.items.size(), 1u);
+  Vector3 centre = view.items[0].model.TransformPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, 12, 1e-4) << "the parent's scale moves the child";
+  EXPECT_NEAR(centre.y, 2, 1e-4) << "the offset is scaled too";
+  Vector3 corner = view.items[0].model.TransformPoint({0.5f, 0.5f, 0.5f});
+  EXPECT_NEAR(corner.x - centre.x, 1, 1e-4) << "a unit box of a scaled object is twice as large";
+  EXPECT_EQ(view.camera.eye, (Vector3{0, 3, -8}));
+  EXPECT_EQ(view.camera.fieldOfView, 50);
+  EXPECT_EQ(view.camera.farClip, 300);
+  cam->SetActive(false);
+  ViewPose framing = CollectScene(*engine_).camera;
+  EXPECT_NE(framing.eye, (Vector3{0, 3, -8})) << "without a camera, a view that frames the shapes";
+}
+
+}  // namespace
+}  // namespace patrol::desktop

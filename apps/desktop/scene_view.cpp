@@ -8,6 +8,7 @@
 #include "apps/desktop/meshes.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
+#include "platform/renderer.h"
 
 namespace patrol::desktop {
 
@@ -24,6 +25,7 @@ namespace {
 
 void AddShapes(const GameObject& object, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
+  if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>()) {
     if (!s->enabled()) continue;
     float meshHeight = MeshHeight(s->kind);

@@ -5,6 +5,7 @@
 #include "apps/desktop/tests/one_scene_engine.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
+#include "platform/renderer.h"
 
 namespace patrol::desktop {
 namespace {
@@ -48,6 +49,9 @@ TEST_F(SceneViewTest, ActiveShapesFromTheirWorldPoseAndTheViewFromTheActiveCamer
     hidden->AddComponent<Shape>();
     hidden->SetActive(false);
     e.CreateObject("off")->AddComponent<Shape>()->SetEnabled(false);
+    GameObject* unrendered = e.CreateObject("unrendered");
+    unrendered->AddComponent<Shape>();
+    unrendered->AddComponent<Renderer>()->SetEnabled(false);
     cam = e.CreateObject("camera");
     cam->transform.localPosition = {0, 3, -8};
     auto* c = cam->AddComponent<Camera>();

@@ -262,15 +262,54 @@ void KeyValueStore::Close() {
 }
 
 void KeyValueStore::Write(sqlite3_stmt* statement, std::string_view action) {
-  int rc = sqlite3_step(statement);
+  // Once a write of a batch has failed, the batch's other writes are left out with it.
+  int rc = batchFailed_ ? SQLITE_DONE : sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
     std::string message = ErrorText(db_, rc);
     Log::Warning("Save store " + path_.string() + ": could not " + std::string(action) + " (" + message +
-                 "); the game goes on with what it has in memory");
+                 (batchOpen_ ? "), nor the writes made together with it" : ")") +
+                 "; the game goes on with what it has in memory");
+    if (batchOpen_) {
+      batchOpen_ = false;
+      batchFailed_ = true;
+    }
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!batchOpen_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) { store_.BeginBatch(); }
+KeyValueStore::Batch::~Batch() { store_.CommitBatch(); }
+
+void KeyValueStore::BeginBatch() {
+  if (batchDepth_++ > 0 || db_ == nullptr) return;
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    batchOpen_ = true;
+  } else {
+    Log::Warning("Save store " + path_.string() + ": could not group writes (" + ErrorText(db_, rc) +
+                 "); they are written one by one");
+  }
+}
+
+void KeyValueStore::CommitBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  bool save = std::exchange(batchSave_, false);
+  bool failed = std::exchange(batchFailed_, false);
+  if (batchOpen_) {
+    batchOpen_ = false;
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      failed = true;
+      Log::Warning("Save store " + path_.string() + ": could not write a group of writes (" + ErrorText(db_, rc) +
+                   "); the game goes on with what it has in memory");
+    }
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  // A synchronous setting made inside a transaction does not reach its commit, so a requested save is a synchronous
+  // commit of its own just after, which makes the batch durable with it.
+  if (save && !failed) Save();
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -332,6 +371,10 @@ void KeyValueStore::DeleteAll() {
 
 void KeyValueStore::Save() {
   if (db_ == nullptr) return;
+  if (batchDepth_ > 0) {
+    batchSave_ = true;  // a synchronous commit follows the batch
+    return;
+  }
   // SQLite applies a synchronous setting when the PRAGMA is compiled, so these run afresh instead of kept prepared.
   // A FULL commit syncs the whole write-ahead log, so every earlier write becomes durable with it.
   int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);

@@ -34,6 +34,18 @@ class KeyValueStore {
   // Every write is on disk once it returns and survives the game being killed; Save() also makes them all survive a
   // power cut (a synchronous commit).
   void Save();
+  // Makes the writes made while it lives one commit: after a kill or a failed write, either all of them are on disk or
+  // none. Batches nest (the outermost one commits); a Save() inside one makes that commit synchronous.
+  class Batch {
+   public:
+    explicit Batch(KeyValueStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
   const std::filesystem::path& Path() const;
   // $XDG_DATA_HOME/patrol/save.db when XDG_DATA_HOME is set and not empty, else $HOME/.local/share/patrol/save.db.
   static std::filesystem::path DefaultPath();
@@ -50,6 +62,8 @@ class KeyValueStore {
   void Close();
   // Runs a prepared write with its parameters bound, then resets it; on failure logs one warning.
   void Write(sqlite3_stmt* statement, std::string_view action);
+  void BeginBatch();
+  void CommitBatch();
 
   std::filesystem::path path_;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
@@ -58,6 +72,10 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* markSaved_ = nullptr;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;    // the batch's transaction is running
+  bool batchFailed_ = false;  // a write of the batch failed: it was rolled back and its other writes stay in memory
+  bool batchSave_ = false;    // Save() was called inside the batch
 };
 
 }  // namespace patrol

@@ -647,6 +647,26 @@ TEST_F(KeyValueStoreTest, OnlySaveSyncsToDisk) {
   EXPECT_EQ(counter.walSyncs, afterSave) << "writes after Save() should be back to not syncing";
 }
 
+TEST_F(KeyValueStoreTest, BatchSyncsOnlyWhenItSavesAndThenAtItsEnd) {
+  SyncCounter counter;
+  KeyValueStore store(StorePath());
+  store.SetInt("warm up", 1);
+  counter.walSyncs = 0;
+  {
+    KeyValueStore::Batch batch(store);
+    store.SetInt("coins", 1);
+  }
+  EXPECT_EQ(counter.walSyncs, 0) << "a batch without a save should not wait for the disk";
+  {
+    KeyValueStore::Batch batch(store);
+    store.SetInt("coins", 2);
+    store.Save();
+    store.SetString("name", "Ada");
+    EXPECT_EQ(counter.walSyncs, 0) << "the sync belongs at the end of the batch";
+  }
+  EXPECT_GE(counter.walSyncs, 1) << "a batch with a save must sync the log when it ends";
+}
+
 // --- Write failures --------------------------------------------------------------------------------------------------
 
 struct WriteFailureCase {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -167,13 +168,14 @@ void Send(int fd, const std::string& line) {
 }
 
 struct Trial {
-  std::optional<Snapshot> lastSaved;
+  std::optional<std::string> lastSaved;  // the last "saved ..." line
   int saves = 0;
   std::string error;
 };
 
-// Runs the game in a child, kills it `delay` after it is ready (or after the fork when `whileOpening`).
-Trial KillOnce(const fs::path& store, std::chrono::microseconds delay, bool whileOpening) {
+// Runs `play` in a child, which says "ready" and then one "saved ..." line per confirmed save; kills it `delay` after
+// it is ready (or after the fork when `whileOpening`).
+Trial KillOnce(const std::function<void(int fd)>& play, std::chrono::microseconds delay, bool whileOpening) {
   Trial t;
   int fds[2];
   if (::pipe(fds) != 0) return {std::nullopt, 0, "no pipe"};
@@ -182,7 +184,8 @@ Trial KillOnce(const fs::path& store, std::chrono::microseconds delay, bool whil
   if (pid < 0) return {std::nullopt, 0, "no fork"};
   if (pid == 0) {
     ::close(fds[0]);
-    PlayUntilKilled(store, fds[1]);
+    play(fds[1]);
+    ::_exit(4);
   }
   ::close(fds[1]);
   std::string received;
@@ -210,8 +213,8 @@ Trial KillOnce(const fs::path& store, std::chrono::microseconds delay, bool whil
   std::istringstream lines(received);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("error", 0) == 0) t.error = line;
-    if (auto s = Snapshot::Parse(line)) {
-      t.lastSaved = s;
+    if (line.rfind("saved ", 0) == 0) {
+      t.lastSaved = line;
       ++t.saves;
     }
   }
@@ -256,9 +259,13 @@ TEST(CrashSafeSave, GameKilledAtRandomMomentsKeepsEverySavedValue) {
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     bool whileOpening = trial % 5 == 0;  // the first one may land while the new file is being made
-    Trial t = KillOnce(store, std::chrono::microseconds(delayUs(random)), whileOpening);
+    Trial t = KillOnce([&](int fd) { PlayUntilKilled(store, fd); }, std::chrono::microseconds(delayUs(random)),
+                       whileOpening);
     ASSERT_EQ(t.error, "");
-    if (t.lastSaved) confirmed = t.lastSaved;
+    if (t.lastSaved) {
+      confirmed = Snapshot::Parse(*t.lastSaved);
+      ASSERT_TRUE(confirmed) << *t.lastSaved;
+    }
     saves += t.saves;
 
     Log::Clear();
@@ -340,6 +347,79 @@ TEST(CrashSafeSave, FullDiskWarnsKeepsPlayingAndKeepsTheOldSave) {
   EXPECT_EQ(now.cash, before.cash);
   EXPECT_EQ(now.day, before.day);
   EXPECT_EQ(now.claimTime, before.claimTime);
+}
+
+// --- Batches of writes -----------------------------------------------------------------------------------------------
+
+// Two keys always written together, with a save between them as when a reward calls a helper that saves.
+void WritePair(KeyValueStore& store, int value) {
+  KeyValueStore::Batch batch(store);
+  store.SetInt("first", value);
+  {
+    KeyValueStore::Batch helper(store);
+    store.Save();
+  }
+  store.SetInt("second", value);
+  store.Save();
+}
+
+TEST(CrashSafeSave, BatchKilledMidwayIsOnDiskWholeOrNotAtAll) {
+  constexpr int kTrials = 60;
+  Log::SetEcho(false);
+  TempFolder folder;
+  const fs::path store = folder.path() / "save.db";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayUs(0, 10000);
+  int confirmed = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    auto play = [&](int fd) {
+      KeyValueStore s(store);
+      Send(fd, "ready\n");
+      for (int value = s.GetInt("first") + 1;; ++value) {
+        WritePair(s, value);
+        Send(fd, "saved " + std::to_string(value) + "\n");
+      }
+    };
+    Trial t = KillOnce(play, std::chrono::microseconds(delayUs(random)), false);
+    ASSERT_EQ(t.error, "");
+    if (t.lastSaved) confirmed = std::stoi(t.lastSaved->substr(6));
+    Log::Clear();
+    KeyValueStore reopened(store);
+    ASSERT_TRUE(Log::Lines().empty());
+    ASSERT_EQ(reopened.GetInt("first"), reopened.GetInt("second")) << "half a batch reached the disk";
+    ASSERT_GE(reopened.GetInt("first"), confirmed);
+  }
+  EXPECT_GT(confirmed, kTrials) << "too few batches were confirmed to prove anything";
+}
+
+TEST(CrashSafeSave, BatchThatCannotBeWrittenLeavesAllItsKeysAsSaved) {
+  Log::SetEcho(false);
+  TempFolder folder;
+  const fs::path path = folder.path() / "save.db";
+  {
+    KeyValueStore store(path);
+    WritePair(store, 1);
+    Log::Clear();
+    {
+      DiskFull full(path);
+      WritePair(store, 2);
+      EXPECT_EQ(store.GetInt("first"), 2);
+      EXPECT_EQ(store.GetInt("second"), 2);
+      ASSERT_EQ(Log::Lines().size(), 1u) << "one warning for the batch";
+      EXPECT_EQ(Log::Lines()[0].level, LogLevel::Warning);
+    }
+    store.SetInt("afterwards", 3);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "writes should work again once the disk has room";
+  }
+  Log::Clear();
+  KeyValueStore reopened(path);
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_EQ(reopened.GetInt("first"), 1);
+  EXPECT_EQ(reopened.GetInt("second"), 1);
+  EXPECT_EQ(reopened.GetInt("afterwards"), 3);
 }
 
 }  // namespace

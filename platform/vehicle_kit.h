@@ -50,10 +50,16 @@ class VehicleCameraRig : public Behaviour {
   int viewMode = Chase;
 
   void SetFollowed(VehicleController* vehicle) { followed = vehicle; }
+  // The package's own view button: on to the next of the six views.
+  void NextView();
   // The first camera on the rig or below it.
   Camera* camera() const;
-  // Keeps the rig behind and above the followed vehicle in the chase view.
+  // Places the rig for the current view around the followed vehicle.
   void Update() override;
+
+ private:
+  Vector3 fixedPoint_;  // where the fixed view stands, taken when the view is chosen
+  bool fixedPointSet_ = false;
 };
 
 enum class MobileControllerMode { TouchButtons, SteeringWheel };

@@ -5,6 +5,7 @@
 #include "level/vehicle_switcher.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/vehicle_kit.h"
 #include "scenes/gameplay_build.h"
 
 namespace patrol::gameplay {
@@ -38,7 +39,13 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
   gm.musicoff->SetActive(false);
   Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::hd_lights));
-  Btn(e, "CameraBtn", controls, 40, 370, 90, 60, "View", Call(&gm, &GameManager::ChangeCam));
+  // The rig's own view button, then the game's hook that reads the new view.
+  Ref<GameObject> rigObject = gm.VehicleCamera;
+  Ref<GameManager> game = &gm;
+  Btn(e, "CameraBtn", controls, 40, 370, 90, 60, "View", [rigObject, game] {
+    if (auto* rig = rigObject ? rigObject->GetComponent<VehicleCameraRig>() : nullptr) rig->NextView();
+    if (game) game->ChangeCam();
+  });
   Btn(e, "EngineOnBtn", controls, 140, 160, 90, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
   Btn(e, "EngineOffBtn", controls, 140, 230, 90, 60, "Engine off", Call(&gm, &GameManager::stopengine));
   Btn(e, "PauseBtn", controls, 1180, 20, 80, 80, "||", Call(&gm, &GameManager::pause));

@@ -142,6 +142,8 @@ void DailyRewardPolice::ClaimSelectedReward() {
 
 void DailyRewardPolice::CollectReward(int dayIndex) {
   KeyValueStore& store = Engine::Get().store();
+  // The coins and the day they pay for reach the disk together, so a claim cut short by a kill is never paid twice.
+  KeyValueStore::Batch claim(store);
   if (dayIndex < static_cast<int>(coinRewards.size())) {
     AddToTotal(keys::TotalCash, coinRewards[dayIndex]);
     UpdateTotalScore(coinRewards[dayIndex]);

@@ -197,8 +197,10 @@ Trial KillOnce(const std::function<void(int fd)>& play, std::chrono::microsecond
     if (n > 0) received.append(buffer, static_cast<size_t>(n));
     return n > 0;
   };
+  // Unless the kill is meant for the start, it waits for the game's first confirmed save, so that every such trial
+  // has something to check however slow the machine is.
   if (!whileOpening) {
-    while (received.find('\n') == std::string::npos && readSome()) {
+    while (received.find("saved ") == std::string::npos && readSome()) {
     }
   }
   ::usleep(static_cast<useconds_t>(delay.count()));
@@ -222,7 +224,8 @@ Trial KillOnce(const std::function<void(int fd)>& play, std::chrono::microsecond
   return t;
 }
 
-// What the reopened store must hold after a save confirmed `saved`: everything saved, at most one more claim.
+// What the reopened store must hold after a save confirmed `saved`: everything saved, at most one more claim, and
+// that one whole.
 void ExpectKeeps(const Snapshot& saved, const Snapshot& now, int largestDayCoins) {
   EXPECT_GE(now.score, saved.score);
   EXPECT_GE(now.cash, saved.cash);
@@ -230,6 +233,10 @@ void ExpectKeeps(const Snapshot& saved, const Snapshot& now, int largestDayCoins
   if (now.cash == saved.cash) {
     EXPECT_EQ(now.day, saved.day);
     EXPECT_EQ(now.claimTime, saved.claimTime);
+  } else {
+    // A claim reaches the disk whole: its coins never without the day they paid for.
+    EXPECT_NE(now.day, saved.day) << "a claim's coins are on disk but not its day";
+    EXPECT_NE(now.claimTime, saved.claimTime) << "a claim's coins are on disk but not its time";
   }
   if (saved.hasSpin) {
     EXPECT_TRUE(now.hasSpin);

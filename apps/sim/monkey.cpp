@@ -30,8 +30,9 @@ std::vector<TraceLine> ParseTrace(const std::string& text, std::string& error) {
   return lines;
 }
 
-Monkey::Monkey(uint64_t seed) : seed_(seed), app_(std::make_unique<SimApp>()) {
+Monkey::Monkey(uint64_t seed, std::optional<bool> physics) : seed_(seed), app_(std::make_unique<SimApp>()) {
   app_->host().random.Seed(static_cast<uint32_t>(seed));
+  app_->physics = physics.value_or(seed % 2 == 0);
   PersistentAds().debugMode = seed % 2 == 1;  // half the seeds also check the ads' status lines
   actions_ = std::make_unique<MonkeyActions>(*app_, seed);
 }
@@ -49,6 +50,12 @@ void Monkey::Record(long frame, const std::string& action) {
 bool Monkey::Act(long frame, const std::string& action) {
   Record(frame, action);
   return actions_->Perform(action);
+}
+
+void Monkey::Note(const Violation& v) {
+  for (Finding& f : findings_)
+    if (LineShape(f.violation.what) == LineShape(v.what)) return void(++f.times);
+  findings_.push_back({v, recent_});
 }
 
 bool Monkey::Run(long frames, const std::vector<TraceLine>* replay) {
@@ -72,7 +79,14 @@ bool Monkey::Run(long frames, const std::vector<TraceLine>* replay) {
       app_->host().device.ClearQuit();
       app_->Restart();
     }
-    if (auto broken = checker_.AfterFrame(*app_)) violation_ = Violation{f, *broken};
+    if (auto broken = checker_.AfterFrame(*app_)) {
+      if (!keepGoing) {
+        violation_ = Violation{f, *broken};
+      } else {
+        Note(Violation{f, *broken});
+        checker_.Rebase();
+      }
+    }
   }
   return !violation_;
 }
@@ -80,7 +94,11 @@ bool Monkey::Run(long frames, const std::vector<TraceLine>* replay) {
 namespace {
 
 int MonkeyUsage() {
-  std::fprintf(stderr, "usage: patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]\n");
+  std::fprintf(stderr,
+               "usage: patrol-sim monkey --seed S --frames N [--physics on|off] [--keep-going on|off] [--trace FILE]\n"
+               "                         [--replay FILE]\n"
+               "  physics is on by default for even seeds; a replay needs the seed and physics of its run;\n"
+               "  --keep-going on notes each kind of broken invariant once and plays on\n");
   return 2;
 }
 
@@ -93,18 +111,30 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
+void PrintActions(const std::deque<TraceLine>& actions) {
+  std::printf("the last %zu actions (frame, action):\n", actions.size());
+  for (const TraceLine& t : actions) std::printf("  %ld %s\n", t.frame, t.action.c_str());
+}
+
 void Report(Monkey& m, const std::string& traceFile) {
-  std::printf("monkey: seed %llu, %ld frames", static_cast<unsigned long long>(m.seed()), m.framesRun());
-  if (!m.violation()) {
+  std::printf("monkey: seed %llu%s, %ld frames", static_cast<unsigned long long>(m.seed()),
+              m.app().physics ? " with physics" : "", m.framesRun());
+  if (!m.violation() && m.findings().empty()) {
     std::printf(", every invariant held\n");
+  } else if (!m.violation()) {
+    std::printf(", %zu kinds of broken invariant\n", m.findings().size());
   } else {
     const Violation& v = m.violation().value();
-    std::printf("\nBROKEN at frame %ld: %s\nthe last %zu actions (frame, action):\n", v.frame, v.what.c_str(),
-                m.recent().size());
-    for (const TraceLine& t : m.recent()) std::printf("  %ld %s\n", t.frame, t.action.c_str());
+    std::printf("\nBROKEN at frame %ld: %s\n", v.frame, v.what.c_str());
+    PrintActions(m.recent());
     if (!traceFile.empty())
-      std::printf("replay: patrol-sim monkey --seed %llu --frames %ld --replay %s\n",
-                  static_cast<unsigned long long>(m.seed()), v.frame, traceFile.c_str());
+      std::printf("replay: patrol-sim monkey --seed %llu --frames %ld --physics %s --replay %s\n",
+                  static_cast<unsigned long long>(m.seed()), v.frame, m.app().physics ? "on" : "off",
+                  traceFile.c_str());
+  }
+  for (const Monkey::Finding& f : m.findings()) {
+    std::printf("BROKEN %d times, first at frame %ld: %s\n", f.times, f.violation.frame, f.violation.what.c_str());
+    PrintActions(f.before);
   }
   KeyValueStore& store = m.app().store();
   std::printf("store at the end: Score %d, TotalCash %d, levels %d, CurrentDay %d\n", store.GetInt("Score", 0),
@@ -124,6 +154,8 @@ int RunMonkey(int argc, char** argv) {
   unsigned long long seed = 0;
   long frames = 0;
   bool haveSeed = false;
+  std::optional<bool> physics;
+  bool keepGoing = false;
   std::string traceFile, replayFile;
   for (int i = 2; i < argc; i += 2) {
     if (i + 1 >= argc) return MonkeyUsage();
@@ -137,6 +169,12 @@ int RunMonkey(int argc, char** argv) {
     } else if (std::strcmp(opt, "--frames") == 0) {
       frames = std::strtol(value, &end, 10);
       if (end == value || *end != '\0' || frames <= 0) return MonkeyUsage();
+    } else if (std::strcmp(opt, "--keep-going") == 0) {
+      if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) return MonkeyUsage();
+      keepGoing = std::strcmp(value, "on") == 0;
+    } else if (std::strcmp(opt, "--physics") == 0) {
+      if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) return MonkeyUsage();
+      physics = std::strcmp(value, "on") == 0;
     } else if (std::strcmp(opt, "--trace") == 0) {
       traceFile = value;
     } else if (std::strcmp(opt, "--replay") == 0) {
@@ -154,18 +192,20 @@ int RunMonkey(int argc, char** argv) {
     if (!error.empty()) return std::fprintf(stderr, "%s: %s\n", replayFile.c_str(), error.c_str()), 2;
   }
   std::ofstream traceOut;
-  Monkey monkey(seed);
+  Monkey monkey(seed, physics);
+  monkey.keepGoing = keepGoing;
   if (!traceFile.empty()) {
     traceOut.open(traceFile);
     if (!traceOut) return std::fprintf(stderr, "cannot write %s\n", traceFile.c_str()), 2;
-    traceOut << "# patrol-sim monkey --seed " << seed << " --frames " << frames << '\n';
+    traceOut << "# patrol-sim monkey --seed " << seed << " --frames " << frames << " --physics "
+             << (monkey.app().physics ? "on" : "off") << '\n';
     monkey.traceOut = &traceOut;
   }
   monkey.Run(frames, replayFile.empty() ? nullptr : &replay);
   if (traceOut.is_open() && monkey.violation())
     traceOut << "# broken at frame " << monkey.violation()->frame << ": " << monkey.violation()->what << '\n';
   Report(monkey, traceFile);
-  return monkey.violation() ? 1 : 0;
+  return monkey.violation() || !monkey.findings().empty() ? 1 : 0;
 }
 
 }  // namespace patrol::sim

@@ -28,8 +28,9 @@ class MonkeyActions;
 
 class Monkey {
  public:
-  // A fresh install on a new simulated phone; the seed chooses every action and the ads' debug mode.
-  explicit Monkey(uint64_t seed);
+  // A fresh install on a new simulated phone; the seed chooses every action and the ads' debug mode. With physics
+  // (by default on for even seeds) the scene's bodies move and collide and the held controls drive the vehicles.
+  explicit Monkey(uint64_t seed, std::optional<bool> physics = std::nullopt);
   ~Monkey();
 
   // Runs `frames` frames, choosing random actions, or, with a replay, taking the actions from it instead.
@@ -39,7 +40,16 @@ class Monkey {
   // Every action line is also written here (a trace file), and kept whole in `trace()` when `keepTrace` is set.
   std::ostream* traceOut = nullptr;
   bool keepTrace = false;
+  // Long runs: note each kind of broken invariant once, with the actions before it, and play on.
+  bool keepGoing = false;
   static constexpr size_t kRecent = 200;
+
+  struct Finding {
+    Violation violation;
+    std::deque<TraceLine> before;
+    int times = 1;
+  };
+  const std::vector<Finding>& findings() const { return findings_; }
 
   const std::vector<TraceLine>& trace() const { return trace_; }
   const std::deque<TraceLine>& recent() const { return recent_; }
@@ -53,6 +63,7 @@ class Monkey {
  private:
   bool Act(long frame, const std::string& action);
   void Record(long frame, const std::string& action);
+  void Note(const Violation& v);
 
   uint64_t seed_;
   std::unique_ptr<SimApp> app_;
@@ -61,11 +72,13 @@ class Monkey {
   std::vector<TraceLine> trace_;
   std::deque<TraceLine> recent_;
   std::optional<Violation> violation_;
+  std::vector<Finding> findings_;
   long framesRun_ = 0;
   std::map<std::string, long> sceneFrames_;
 };
 
-// Parses `monkey --seed S --frames N [--trace FILE] [--replay FILE]`, runs it and reports; the exit code.
+// Parses `monkey --seed S --frames N [--physics on|off] [--trace FILE] [--replay FILE]`, runs it and reports; the
+// exit code.
 int RunMonkey(int argc, char** argv);
 
 }  // namespace patrol::sim

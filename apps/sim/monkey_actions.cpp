@@ -8,6 +8,7 @@
 #include "platform/ads_sdk/network.h"
 #include "platform/ads_sdk/sdk.h"
 #include "platform/colliders.h"
+#include "platform/input.h"
 #include "platform/reflect.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui.h"
@@ -106,7 +107,7 @@ std::string MonkeyActions::Choose() {
   static constexpr Weighted kMix[] = {
       {40, &MonkeyActions::ChooseClick},  {25, &MonkeyActions::ChooseCall},   {12, &MonkeyActions::ChooseContact},
       {9, &MonkeyActions::ChooseAds},     {4, &MonkeyActions::ChooseDevice},  {3, &MonkeyActions::ChooseClock},
-      {3, &MonkeyActions::ChooseWidget},
+      {3, &MonkeyActions::ChooseWidget},  {8, &MonkeyActions::ChooseDriving},
   };
   if (Chance(0.025)) {
     static constexpr const char* kRare[] = {"restart", "save restart", "scene 0", "scene 1", "scene 2", "scene 2",
@@ -243,6 +244,14 @@ std::string MonkeyActions::ChooseClock() {
   return buf;
 }
 
+std::string MonkeyActions::ChooseDriving() {
+  static constexpr double kPedal[] = {0, 0, 0.3, 1, 1};
+  static constexpr double kAxis[] = {-1, -0.5, 0, 0, 0.5, 1};
+  if (Chance(0.25)) return "walk " + Num(Pick(kAxis)) + " " + Num(Pick(kAxis));
+  return "drive " + Num(Pick(kPedal)) + " " + Num(Chance(0.8) ? 0 : Pick(kPedal)) + " " + Num(Pick(kAxis)) +
+         (Chance(0.1) ? " 1" : " 0");
+}
+
 // --- Performing ---
 
 bool MonkeyActions::Perform(const std::string& line) {
@@ -297,6 +306,23 @@ bool MonkeyActions::Perform(const std::string& line) {
   long long n = 0;
   bool on = false;
   if (verb == "timescale" && w.size() == 2 && Real(w[1], x)) return engine.SetTimeScale(x), true;
+  if (verb == "drive" && w.size() == 5) {
+    double t = 0, b = 0, st = 0, h = 0;
+    if (!Real(w[1], t) || !Real(w[2], b) || !Real(w[3], st) || !Real(w[4], h)) return false;
+    InputState& in = Input::State();
+    in.throttle = static_cast<float>(t);
+    in.brake = static_cast<float>(b);
+    in.steer = static_cast<float>(st);
+    in.handbrake = h != 0;
+    return true;
+  }
+  if (verb == "walk" && w.size() == 3) {
+    double mx = 0, my = 0;
+    if (!Real(w[1], mx) || !Real(w[2], my)) return false;
+    Input::State().moveX = static_cast<float>(mx);
+    Input::State().moveY = static_cast<float>(my);
+    return true;
+  }
   if (verb == "scene" && w.size() == 2 && Int(w[1], n)) return engine.LoadScene(static_cast<int>(n)), true;
   if (line == "restart") return app_.Restart(), true;
   if (line == "save restart") return app_.store().Save(), app_.Restart(), true;

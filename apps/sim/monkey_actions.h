@@ -6,6 +6,7 @@
 //   timescale X | scene N | restart | save restart | app background|foreground
 //   ads earn|close | ads consent yes|no | ads fill on|off FORMAT | ads latency S | ads fail-open FORMAT
 //   ads auto on|off | memory MB | internet on|off | clock advance S | clock set YYYY-MM-DD HH:MM:SS
+//   drive THROTTLE BRAKE STEER HANDBRAKE | walk X Y   the player's held controls
 // Anything after " # " is a comment (the names of what an index stood for).
 #include <cstdint>
 #include <random>
@@ -35,6 +36,7 @@ class MonkeyActions {
   std::string ChooseAds();
   std::string ChooseDevice();
   std::string ChooseClock();
+  std::string ChooseDriving();
   std::string Argument();
   int Below(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }

@@ -1,7 +1,9 @@
 #include "apps/sim/monkey_checks.h"
 
 #include <cctype>
+#include <climits>
 
+#include "ads/admob_manager.h"
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
 #include "platform/ads_sdk/sdk.h"
@@ -118,8 +120,15 @@ int CalendarDays(Engine& engine) {
   return days;
 }
 
-// A line's text with every run of digits as '#', so that lines differing only in their numbers count together.
-std::string Shape(const std::string& text) {
+// The reward readout of a sum of coins: a space, then the coins.
+std::string Readout(long long coins) {
+  std::string text(1, ' ');
+  return text.append(std::to_string(coins));
+}
+
+}  // namespace
+
+std::string LineShape(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
@@ -132,14 +141,6 @@ std::string Shape(const std::string& text) {
   }
   return out;
 }
-
-// The reward readout of a sum of coins: a space, then the coins.
-std::string Readout(long long coins) {
-  std::string text(1, ' ');
-  return text.append(std::to_string(coins));
-}
-
-}  // namespace
 
 bool KnownLogText(const std::string& text) {
   for (const char* p : kKnownTexts)
@@ -182,24 +183,25 @@ std::optional<std::string> Checker::Progress(SimApp& app) {
   return std::nullopt;
 }
 
+// The SDK plays one full-screen ad at a time; the ad manager must not count more than one as showing either.
 std::optional<std::string> Checker::Ads() {
   adsdk::Sdk* sdk = adsdk::Sdk::Current();
   if (sdk != sdk_) {
     sdk_ = sdk;
-    onScreen_ = nullptr;
     fullScreenShown_ = 0;
   }
   if (!sdk) return std::nullopt;
   int shown = 0;
   for (int f = 0; f < adsdk::kFormatCount; ++f)
     if (f != adsdk::Index(adsdk::AdFormat::Banner)) shown += sdk->shown(static_cast<adsdk::AdFormat>(f));
-  const void* now = sdk->onScreen();
   int opened = shown - fullScreenShown_;
-  bool replaced = onScreen_ && now && now != onScreen_;
   fullScreenShown_ = shown;
-  onScreen_ = now;
   if (opened > 1) return std::to_string(opened) + " full-screen ads opened in one frame";
-  if (replaced) return "a full-screen ad opened while another was showing";
+  if (const AdmobManager* m = AdmobManager::instance.get()) {
+    int showing = m->isShowingAppopen + m->isShowingInterstitial + m->isShowingRewarded +
+                  m->isShowingRewardedInterstitial;
+    if (showing > 1) return "the ad manager counts " + std::to_string(showing) + " full-screen ads showing";
+  }
   return std::nullopt;
 }
 
@@ -225,13 +227,14 @@ std::optional<std::string> Checker::DoubleReward(SimApp& app) {
     return std::nullopt;
   }
   long long paid = gained;
+  bool clipped = score == INT_MAX;  // the total is full: a payment may have added less than its amount
   if (now > 0 && (now != before || paid >= now)) {  // a completion (perhaps after a doubling in the same frame)
     ++completions_;
     paid -= now;
     if (paid > 0 && paid == doublable_) paid = 0, ++doublings_;
     doublable_ = now;
-    if (paid == 0) return std::nullopt;
-  } else if (now <= 0 && doublable_ > 0 && paid == doublable_) {
+    if (paid == 0 || (clipped && paid < 0)) return std::nullopt;
+  } else if (now <= 0 && doublable_ > 0 && (paid == doublable_ || (clipped && paid < doublable_))) {
     ++doublings_;
     doublable_ = 0;
     return std::nullopt;
@@ -249,7 +252,7 @@ std::optional<std::string> Checker::LogLines() {
   std::optional<std::string> bad;
   for (const LogLine& line : Log::Lines()) {
     if (line.level != LogLevel::Info) {
-      std::string shape = Shape(line.text);
+      std::string shape = LineShape(line.text);
       if (warnings_.size() < 500 || warnings_.count(shape)) ++warnings_[shape];
     } else if (!bad && !KnownLogText(line.text)) {
       bad = "an information line that is none of the game's texts: \"" + line.text + "\"";

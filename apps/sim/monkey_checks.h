@@ -14,6 +14,9 @@ struct Violation {
   std::string what;
 };
 
+// A text with every run of digits (and a sign before it) as '#', so that lines differing only in numbers match.
+std::string LineShape(const std::string& text);
+
 // Whether an information line is one of the game's own texts (fixed, or built from a fixed prefix and values).
 bool KnownLogText(const std::string& text);
 
@@ -21,6 +24,8 @@ class Checker {
  public:
   // Checks the app after a frame; the first broken invariant, if any.
   std::optional<std::string> AfterFrame(SimApp& app);
+  // Takes the game as it is now as the new starting point (after a broken invariant, to play on).
+  void Rebase() { started_ = false, manager_ = nullptr, checkedDay_ = -1; }
   // The warning and error lines seen so far (their numbers as '#'), with how often each was written.
   const std::map<std::string, int>& warnings() const { return warnings_; }
   // Mission rewards paid in the gameplay scene, and how many of them were doubled.
@@ -38,9 +43,8 @@ class Checker {
   int score_ = 0;
   int cash_ = 0;
   int checkedDay_ = -1;
-  // The full-screen ad on screen after the last frame, and the SDK and shows it was counted with.
+  // The SDK of the app run and the full-screen ads it had shown after the last frame.
   const void* sdk_ = nullptr;
-  const void* onScreen_ = nullptr;
   int fullScreenShown_ = 0;
   // The level controller seen after the last frame, its last reward, and the reward a doubling may still pay.
   const void* manager_ = nullptr;

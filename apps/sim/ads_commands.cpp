@@ -79,7 +79,7 @@ void SetupCommands() {
 
 void ActionCommands() {
   Add("ads earn", "", true, [](Runner& r, const Command& c, const Args&) {
-    if (adsdk::Sdk* sdk = SdkOrFail(r, c); sdk && !sdk->EarnReward()) r.Fail(c, "no rewarded ad has been shown");
+    if (adsdk::Sdk* sdk = SdkOrFail(r, c); sdk && !sdk->EarnReward()) r.Fail(c, "no full-screen ad has been shown");
   });
   Add("ads close", "", true, [](Runner& r, const Command& c, const Args&) {
     adsdk::Sdk* sdk = SdkOrFail(r, c);

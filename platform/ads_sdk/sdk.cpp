@@ -185,7 +185,8 @@ void Sdk::Close(const std::shared_ptr<Showing>& s) {
 
 bool Sdk::EarnReward() {
   std::shared_ptr<Showing> s = onScreen_ ? onScreen_ : lastShown_;
-  if (!s || !HasReward(s->ad->format())) return false;
+  if (!s) return false;
+  if (!HasReward(s->ad->format())) return true;  // an interstitial or app-open ad has no reward to report
   Post(0, [s] {
     if (s->onReward) s->onReward(Reward{});
   });

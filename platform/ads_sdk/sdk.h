@@ -60,7 +60,8 @@ class Sdk : public FrameSystem {
   void Load(const std::string& unitId, const AdRequest& request, LoadCallback<Ad> done);
   void LoadBanner(const std::shared_ptr<BannerView>& view);
   void Present(FullScreenAd& ad, std::function<void(Reward)> onReward);
-  // The full-screen ad on screen, or the last one shown after it closed, reports the reward earned.
+  // The full-screen ad on screen, or the last one shown after it closed, reports the reward earned if it has one;
+  // false when no full-screen ad has been shown.
   bool EarnReward();
   // Closes the full-screen ad on screen.
   bool CloseAd();

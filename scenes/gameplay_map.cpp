@@ -7,6 +7,7 @@
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
 #include "scenes/gameplay_build.h"
+#include "scenes/gameplay_routes.h"
 
 namespace patrol::gameplay {
 namespace {
@@ -32,9 +33,16 @@ struct Placed {
   float heading;
 };
 
-// Traffic cars in their lanes (right-hand traffic).
-constexpr Placed kTraffic[] = {{{-3.5f, 0.8f, 60}, 180}, {{3.5f, 0.8f, -90}, 0}, {{80, 0.8f, -3.5f}, 90},
-                               {{-110, 0.8f, 3.5f}, 270}, {{196.5f, 0.8f, 40}, 0}};
+// Traffic cars in their lanes (right-hand traffic), each with the loop of roads it drives round.
+struct TrafficCar {
+  Placed at;
+  RoadLoop loop;
+};
+constexpr TrafficCar kTraffic[] = {{{{-3.5f, 0.8f, 60}, 180}, loops::kWestHalf},
+                                   {{{3.5f, 0.8f, -90}, 0}, loops::kSouthEast},
+                                   {{{80, 0.8f, -3.5f}, 90}, loops::kSouthEast},
+                                   {{{-110, 0.8f, 3.5f}, 270}, loops::kNorthWest},
+                                   {{{196.5f, 0.8f, 40}, 180}, loops::kEastHalf}};
 // Cones and barrels on the road edges.
 constexpr Vector3 kProps[] = {{20, 0.5f, 7.5f}, {26, 0.5f, 7.5f}, {32, 0.5f, 7.5f}, {-7.5f, 0.5f, -40}};
 // Pedestrians standing at the kerb.
@@ -46,7 +54,8 @@ void Traffic(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "Traffic", nullptr, {}, 0, false);
   gm.Traffic = root;
   int n = 0;
-  for (const Placed& p : kTraffic) {
+  for (const TrafficCar& traffic : kTraffic) {
+    const Placed& p = traffic.at;
     ++n;  // numbered from 1, each a shade greener than the last
     GameObject* car = Solid(e, "TrafficCar" + std::to_string(n - 1), root, p.position, ShapeKind::Box,
                             {1.9f, 1.4f, 4.4f}, {0.6f, 0.1f + 0.15f * n, 0.2f, 1}, p.heading);
@@ -54,6 +63,7 @@ void Traffic(Engine& e, GameManager& gm) {
     car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
     car->AddComponent<VehicleController>()->engineRunning = true;
     car->AddComponent<AiDriver>();
+    DriveLoop(*car, traffic.loop, p.heading);
     // The volume in which the car notices the player.
     auto* near = car->AddComponent<Collider>(ColliderShape::Box, true);
     near->size = {8, 3, 12};

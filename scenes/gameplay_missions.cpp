@@ -7,6 +7,7 @@
 #include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
 #include "scenes/gameplay_build.h"
+#include "scenes/gameplay_routes.h"
 
 namespace patrol::gameplay {
 namespace {
@@ -29,18 +30,19 @@ constexpr MissionLayout kMissions[] = {
     {{-196.5f, 0.8f, 60}, 0, {-196.5f, 0.5f, 180}, true, {-196.5f, 2, 140}, 20, 50.8},
 };
 
-// AI cars by mission: mission 0 one, mission 1 two, mission 2 one, mission 3 none, mission 4 one.
+// AI cars by mission: mission 0 one, mission 1 two, mission 2 one, mission 3 none, mission 4 one. Each drives away
+// from its mission's start in the right-hand lane and on round a loop of roads, so that the player can chase it.
 struct AiCarSpot {
   int mission;
   Vector3 position;
   float heading;
+  RoadLoop loop;
 };
-constexpr AiCarSpot kAiCars[] = {{0, {-3.5f, 0.8f, 150}, 180},
-                                 {1, {-150, 0.8f, 3.5f}, 270},
-                                 {1, {-160, 0.8f, -3.5f}, 270},
-                                 {2, {3.5f, 0.8f, -170}, 180},
-                                 {4, {-203.5f, 0.8f, 170}, 180}};
-
+constexpr AiCarSpot kAiCars[] = {{0, {3.5f, 0.8f, 150}, 0, loops::kNorthEast},
+                                 {1, {-150, 0.8f, 3.5f}, 270, loops::kNorthWest},
+                                 {1, {-165, 0.8f, 3.5f}, 270, loops::kNorthWest},
+                                 {2, {-3.5f, 0.8f, -170}, 180, loops::kSouthWest},
+                                 {4, {-196.5f, 0.8f, 170}, 0, loops::kNorthWest}};
 
 GameObject* AiCar(Engine& e, GameObject* parent, int n, const AiCarSpot& spot) {
   GameObject* car = Solid(e, "MissionCar" + std::to_string(n), parent, spot.position, ShapeKind::Box,
@@ -50,6 +52,7 @@ GameObject* AiCar(Engine& e, GameObject* parent, int n, const AiCarSpot& spot) {
   car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
   car->AddComponent<VehicleController>()->engineRunning = true;
   car->AddComponent<AiDriver>();
+  DriveLoop(*car, spot.loop, spot.heading);
   car->AddComponent<AudioSource>("crash");
   Solid(e, "Beacon", car, {0, 1.2f, 0}, ShapeKind::Sphere, {0.4f, 0.4f, 0.4f}, colors::kMarker);
   return car;

@@ -238,7 +238,7 @@ std::string MonkeyActions::ChooseClock() {
   static constexpr double kJumps[] = {1, 59, 3600, 86399, 86400, 86401, 172800, 604800, 31536000};
   if (Chance(0.8)) return "clock advance " + Num((Chance(0.3) ? -1 : 1) * Pick(kJumps));
   int year = 1971 + Below(129), month = 1 + Below(12), day = 1 + Below(28);
-  char buf[40];
+  char buf[96];
   std::snprintf(buf, sizeof buf, "clock set %04d-%02d-%02d %02d:%02d:%02d", year, month, day, Below(24), Below(60),
                 Below(60));
   return buf;

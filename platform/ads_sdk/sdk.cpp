@@ -1,25 +1,29 @@
 #include "platform/ads_sdk/sdk.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/log.h"
 
 namespace patrol::adsdk {
 namespace {
-Sdk* gCurrent = nullptr;
+// The SDKs alive, oldest first; the newest is the current one, in whatever order they end. Never freed, so that
+// an SDK ending during the process's exit still finds it.
+std::vector<Sdk*>& Live() {
+  static auto* live = new std::vector<Sdk*>;
+  return *live;
+}
 constexpr double kAutoCloseSeconds = 1.0;
 }  // namespace
 
 Sdk::Sdk(Engine& engine, Network& network)
-    : engine_(engine), network_(network), previous_(gCurrent), consent_(network.StoredConsent()) {
-  gCurrent = this;
+    : engine_(engine), network_(network), consent_(network.StoredConsent()) {
+  Live().push_back(this);
 }
 
-Sdk::~Sdk() {
-  if (gCurrent == this) gCurrent = previous_;
-}
+Sdk::~Sdk() { std::erase(Live(), this); }
 
-Sdk* Sdk::Current() { return gCurrent; }
+Sdk* Sdk::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 double Sdk::now() const { return engine_.time().unscaledTime; }
 

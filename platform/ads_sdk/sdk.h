@@ -91,7 +91,6 @@ class Sdk : public FrameSystem {
 
   Engine& engine_;
   Network& network_;
-  Sdk* previous_ = nullptr;
   std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> queue_;
   uint64_t order_ = 0;
   bool appPauseOnBackground_ = false;

@@ -163,32 +163,35 @@ TEST(MonkeyTrace, ReadsFrameAndActionLines) {
 }
 
 TEST(Monkey, ReplayOfATraceRepeatsTheRunExactly) {
-  constexpr long kFrames = 3000;
-  Monkey first(5);
-  first.keepTrace = true;
-  std::ostringstream file;
-  first.traceOut = &file;
-  first.Run(kFrames);
-  ASSERT_GT(first.trace().size(), 300u);
+  constexpr long kFrames = 1500;
+  for (bool physics : {false, true}) {
+    SCOPED_TRACE(physics ? "with physics" : "without physics");
+    Monkey first(5, physics);
+    first.keepTrace = true;
+    std::ostringstream file;
+    first.traceOut = &file;
+    first.Run(kFrames);
+    ASSERT_GT(first.trace().size(), 150u);
 
-  std::string error;
-  std::vector<TraceLine> replay = ParseTrace(file.str(), error);
-  ASSERT_EQ(error, "");
-  Monkey second(5);
-  second.keepTrace = true;
-  second.Run(kFrames, &replay);
-  EXPECT_EQ(second.violation().has_value(), first.violation().has_value());
-  ASSERT_EQ(second.trace().size(), first.trace().size());
-  for (size_t i = 0; i < first.trace().size(); ++i) {
-    ASSERT_EQ(second.trace()[i].frame, first.trace()[i].frame);
-    ASSERT_EQ(second.trace()[i].action, first.trace()[i].action);
+    std::string error;
+    std::vector<TraceLine> replay = ParseTrace(file.str(), error);
+    ASSERT_EQ(error, "");
+    Monkey second(5, physics);
+    second.keepTrace = true;
+    second.Run(kFrames, &replay);
+    EXPECT_EQ(second.violation().has_value(), first.violation().has_value());
+    ASSERT_EQ(second.trace().size(), first.trace().size());
+    for (size_t i = 0; i < first.trace().size(); ++i) {
+      ASSERT_EQ(second.trace()[i].frame, first.trace()[i].frame);
+      ASSERT_EQ(second.trace()[i].action, first.trace()[i].action);
+    }
+    for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay", "SpinButtonState", "LastClaimTime"}) {
+      EXPECT_EQ(second.app().store().GetInt(key, -7), first.app().store().GetInt(key, -7)) << key;
+      EXPECT_EQ(second.app().store().GetString(key, "-"), first.app().store().GetString(key, "-")) << key;
+    }
+    EXPECT_EQ(second.app().engine()->activeSceneName(), first.app().engine()->activeSceneName());
+    EXPECT_EQ(second.recent().size(), std::min(first.trace().size(), Monkey::kRecent));
   }
-  for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay", "SpinButtonState", "LastClaimTime"}) {
-    EXPECT_EQ(second.app().store().GetInt(key, -7), first.app().store().GetInt(key, -7)) << key;
-    EXPECT_EQ(second.app().store().GetString(key, "-"), first.app().store().GetString(key, "-")) << key;
-  }
-  EXPECT_EQ(second.app().engine()->activeSceneName(), first.app().engine()->activeSceneName());
-  EXPECT_EQ(second.recent().size(), std::min(first.trace().size(), Monkey::kRecent));
 }
 
 TEST(Monkey, ReplayedActionThatNamesNothingStopsTheRun) {
@@ -199,6 +202,27 @@ TEST(Monkey, ReplayedActionThatNamesNothingStopsTheRun) {
   EXPECT_EQ(m.violation()->frame, 3);
   EXPECT_NE(m.violation()->what.find("\"click 100000\" names nothing"), std::string::npos);
   EXPECT_EQ(m.recent().back().action, "click 100000");
+}
+
+TEST(Monkey, KeepingGoingNotesEachKindOfBrokenInvariantOnce) {
+  const std::vector<TraceLine> idle;  // frames without actions
+  Monkey m(1, false);
+  m.keepGoing = true;
+  auto runAfter = [&](const char* key, int value) {
+    m.app().store().SetInt(key, value);
+    EXPECT_TRUE(m.Run(5, &idle));
+    EXPECT_EQ(m.framesRun(), 5);
+  };
+  runAfter("Score", 100);
+  EXPECT_TRUE(m.findings().empty());
+  runAfter("Score", 50);
+  runAfter("Score", 10);
+  runAfter("levels", 9);
+  ASSERT_EQ(m.findings().size(), 2u);
+  EXPECT_EQ(m.findings()[0].violation.what, "\"Score\" went from 100 to 50");
+  EXPECT_EQ(m.findings()[0].times, 2);
+  EXPECT_EQ(m.findings()[1].violation.what, "\"levels\" is 9, outside 0..5");
+  EXPECT_FALSE(m.violation());
 }
 
 }  // namespace

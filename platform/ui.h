@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/shape.h"
 
 namespace patrol {
 
@@ -26,6 +27,7 @@ class Widget : public Behaviour {
 class Text : public Widget {
  public:
   std::string text;
+  Color color;  // tint and opacity of the letters
   Text() = default;
   explicit Text(std::string t) : text(std::move(t)) {}
 };
@@ -34,6 +36,7 @@ class Image : public Widget {
  public:
   float fillAmount = 1;
   std::string sprite;  // name of the picture it shows
+  Color color;         // tint and opacity of the picture
   Image() = default;
   explicit Image(std::string s) : sprite(std::move(s)) {}
 };

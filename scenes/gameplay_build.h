@@ -55,6 +55,7 @@ void BuildMap(Engine& e, GameManager& gm);
 void BuildPlayerVehicles(Engine& e, GameManager& gm);
 void BuildOnFoot(Engine& e, GameManager& gm);
 void BuildMissions(Engine& e, GameManager& gm);
+void BuildCutscenes(Engine& e, GameManager& gm);  // the clips of the missions' intro and outro timelines
 void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher);
 // The offer panels, mission roots and contact rules of the mission cycle; after the HUD, whose controls it wires.
 void BuildMissionCycle(Engine& e, GameManager& gm);

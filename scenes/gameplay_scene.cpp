@@ -55,6 +55,7 @@ void BuildGameplayScene(Engine& engine) {
   BuildPlayerVehicles(engine, *gm);
   BuildOnFoot(engine, *gm);
   BuildMissions(engine, *gm);
+  BuildCutscenes(engine, *gm);
   Music(engine, *gm);
   BuildHud(engine, *gm, *switcher);
   BuildMissionCycle(engine, *gm);

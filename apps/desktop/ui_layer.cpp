@@ -44,6 +44,12 @@ ImU32 ImageColour(const std::string& sprite) {
   return Rgba(r, g, b, 0.92f);
 }
 
+// A colour tinted by a widget's colour: channels multiplied, opacity included.
+ImU32 Tinted(ImU32 colour, const Color& tint) {
+  ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
+  return Rgba(c.x * tint.r, c.y * tint.g, c.z * tint.b, std::clamp(c.w * tint.a, 0.0f, 1.0f));
+}
+
 bool Interactive(const UiItem& i) {
   return (i.button && i.button->interactable) || (i.slider && i.slider->interactable) ||
          (i.input && i.input->interactable);
@@ -120,6 +126,12 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
   pointerX_ = p.x;
   pointerY_ = p.y;
   std::vector<UiItem> items = LayoutUi(engine, width, height);
+  if (KeyboardInput(items, p, width, height)) {
+    held_.clear();
+    wheelDegrees_ = 0;
+    capturing_ = true;
+    return;
+  }
   int hit = HitTest(items, p.x, p.y, height);
   if (p.pressed) {
     pressed_ = hit >= 0 ? items[hit].object : nullptr;
@@ -152,6 +164,49 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
   capturing_ = static_cast<bool>(dragging_) || (hit >= 0 && Interactive(items[hit]));
 }
 
+bool UiLayer::KeyboardFor(const std::vector<UiItem>& items, float width, float height, Keyboard& out) const {
+  if (!focused_ || !focused_->isActiveAndEnabled()) return false;
+  for (const UiItem& item : items) {
+    if (item.input != focused_.get()) continue;
+    out = LayoutKeyboard(width, height, item.rect, shifted_);
+    return true;
+  }
+  return false;
+}
+
+bool UiLayer::KeyboardInput(const std::vector<UiItem>& items, const Pointer& p, float width, float height) {
+  Keyboard kb;
+  if (!KeyboardFor(items, width, height, kb) || !kb.area.Contains(p.x, p.y)) return false;
+  int k = p.pressed ? KeyAt(kb, p.x, p.y) : -1;
+  if (k < 0) return true;
+  const Key& key = kb.keys[k];
+  switch (key.action) {
+    case KeyAction::Type: TypeText(key.typed); break;
+    case KeyAction::Backspace: Backspace(); break;
+    case KeyAction::Shift: shifted_ = !shifted_; break;
+    case KeyAction::Done: Unfocus(); break;
+  }
+  return true;
+}
+
+void UiLayer::DrawKeyboard(const Keyboard& kb, float scale) const {
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const Rect& a = kb.area;
+  dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(a.x + a.w, a.y + a.h), Rgba(0.08f, 0.09f, 0.12f, 0.92f), 8 * scale);
+  int hovered = KeyAt(kb, pointerX_, pointerY_);
+  for (size_t i = 0; i < kb.keys.size(); ++i) {
+    const Key& key = kb.keys[i];
+    const Rect& r = key.rect;
+    bool on = static_cast<int>(i) == hovered;
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h),
+                      on ? Rgba(0.35f, 0.55f, 0.9f) : Rgba(0.25f, 0.27f, 0.32f), 5 * scale);
+    float size = std::max(12.0f, r.h * 0.45f);
+    ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, key.label.c_str());
+    dl->AddText(font_, size, ImVec2(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2), Rgba(1, 1, 1),
+                key.label.c_str());
+  }
+}
+
 void UiLayer::TypeText(const std::string& utf8) {
   if (focused_ && focused_->interactable) focused_->SetText(focused_->text + utf8);
 }
@@ -174,6 +229,8 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
     DrawItem(items[i], view, scale, i == hovered, time);
     if (items[i].angle != 0) Turn(dl, first, items[i]);
   }
+  Keyboard kb;
+  if (KeyboardFor(items, width, height, kb)) DrawKeyboard(kb, scale);
 }
 
 void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const {
@@ -182,9 +239,9 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
   float rounding = 6 * scale;
   if (item.image && Lower(item.image->sprite).find("wheel") != std::string::npos) {
-    Wheel(dl, r, ImageColour(item.image->sprite));
-  } else if (item.image) {
-    ImU32 colour = ImageColour(item.image->sprite);
+    Wheel(dl, r, Tinted(ImageColour(item.image->sprite), item.image->color));
+  } else if (item.image && item.image->color.a > 0) {
+    ImU32 colour = Tinted(ImageColour(item.image->sprite), item.image->color);
     float fill = std::clamp(item.image->fillAmount, 0.0f, 1.0f);
     if (fill < 1) dl->AddRectFilled(a, b, (colour & 0x00FFFFFF) | 0x40000000);
     dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, r.y + r.h), colour);
@@ -218,8 +275,9 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     dl->AddText(font_, size, ImVec2(r.x + 8 * scale, r.y + (r.h - size) / 2), Rgba(0.05f, 0.05f, 0.08f),
                 shown.c_str());
   }
-  if (item.text && !item.text->text.empty()) {
+  if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
     const std::string& s = item.text->text;
+    const Color& tint = item.text->color;
     float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     float room = r.w * 0.92f;
@@ -228,8 +286,9 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
       extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     }
     ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
-    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f), s.c_str());
-    dl->AddText(font_, size, at, Rgba(1, 1, 1), s.c_str());
+    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a),
+                s.c_str());
+    dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), s.c_str());
   }
   if (const auto* nav = item.object->GetComponent<NavigationDisplay>(); nav && nav->enabled())
     DrawMinimap(dl, r, view, nav->playerReference.get());

@@ -2,6 +2,7 @@
 // The game's user interface drawn with Dear ImGui draw lists, and the mouse and keyboard fed to its widgets.
 #include <string>
 
+#include "apps/desktop/keyboard.h"
 #include "apps/desktop/scene_view.h"
 #include "apps/desktop/ui_layout.h"
 #include "platform/ref.h"
@@ -27,6 +28,8 @@ class UiLayer {
   void Backspace();
   void Unfocus() { focused_ = nullptr; }
   bool editingText() const { return static_cast<bool>(focused_); }
+  // The on-screen keyboard while a text input on screen is focused; false when none shows.
+  bool KeyboardFor(const std::vector<UiItem>& items, float width, float height, Keyboard& out) const;
   // True while the pointer is on a control or drags one, so the game's own pointer use can stand aside.
   bool capturesPointer() const { return capturing_; }
   // The name of the object the pointer holds down (a finger resting on a control), empty when none; a control is
@@ -41,6 +44,9 @@ class UiLayer {
 
  private:
   void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const;
+  // A press on the keyboard types, deletes, shifts or closes it; true when the pointer is on the keyboard.
+  bool KeyboardInput(const std::vector<UiItem>& items, const Pointer& p, float width, float height);
+  void DrawKeyboard(const Keyboard& kb, float scale) const;
 
   ImFont* font_;
   Ref<GameObject> pressed_;  // the object a press went down on
@@ -51,6 +57,7 @@ class UiLayer {
   float grabAngle_ = 0, wheelDegrees_ = 0;
   float pointerX_ = -1, pointerY_ = -1;
   bool capturing_ = false;
+  bool shifted_ = false;  // the keyboard types capitals
 };
 
 }  // namespace patrol::desktop

@@ -39,6 +39,7 @@ shot gameplay --at 6.5 --demo
 shot freeroam --at 19.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
 shot night --at 17.5 --scenario "$SRC/night.scn"
+shot cutscene --at 19.6 --scenario "$SRC/cutscene.scn"
 taken
 
 check varied "$OUT/splash.png"
@@ -46,6 +47,7 @@ check varied "$OUT/menu.png" 40
 check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
 check varied "$OUT/night.png" 40
+check varied "$OUT/cutscene.png" 40
 # The night mission's sky, fog and unlit scene are darker than free roam by day.
 check darker "$OUT/night.png" "$OUT/freeroam.png" 30
 # The menu's widgets stand where the splash shows its loading panel.
@@ -54,6 +56,9 @@ check differs "$OUT/menu.png" "$OUT/splash.png" 160 80 960 360
 check differs "$OUT/splash.png" "$OUT/gameplay.png" 320 180 640 360
 # The completion panel's area (340,120 600x480 of the 1280x720 layout) shows something else than free roam.
 check differs "$OUT/completion.png" "$OUT/freeroam.png" 340 120 600 480 20
+# The intro's letterbox bar and title caption (y 520..581 of the layout) are not in free roam.
+check differs "$OUT/cutscene.png" "$OUT/freeroam.png" 0 0 1280 72 40
+check differs "$OUT/cutscene.png" "$OUT/freeroam.png" 440 520 400 62 20
 
 [ $failed -eq 0 ] && echo "screenshots in $OUT"
 exit $failed

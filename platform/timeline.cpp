@@ -1,0 +1,33 @@
+#include "platform/timeline.h"
+
+#include <algorithm>
+
+namespace patrol {
+
+float TimelineClip::Progress(double t) const {
+  if (end <= start) return t >= start ? 1.0f : 0.0f;
+  return Clamp01(static_cast<float>((t - start) / (end - start)));
+}
+
+float TimelineClip::Weight(double t) const {
+  if (!Contains(t)) return 0;
+  double w = 1;
+  if (easeIn > 0) w = std::min(w, (t - start) / easeIn);
+  if (easeOut > 0) w = std::min(w, (end - t) / easeOut);
+  return Clamp01(static_cast<float>(w));
+}
+
+void Timeline::Evaluate() {
+  for (const TimelineClip& clip : clips) {
+    GameObject* target = clip.target.get();
+    if (!target) continue;
+    if (clip.moves && time >= clip.start) {
+      float p = clip.Progress(time);
+      target->transform.SetPositionAndRotation(Vector3::Lerp(clip.fromPosition, clip.toPosition, p),
+                                               Quaternion::Slerp(clip.fromRotation, clip.toRotation, p));
+    }
+    if (clip.mix && clip.data) clip.mix(*clip.data, *target, clip.Weight(time), clip.Contains(time));
+  }
+}
+
+}  // namespace patrol

@@ -1,0 +1,191 @@
+// The clips of the missions' cut-scenes: each intro and outro timeline gets a camera that flies over the mission's
+// route, captions, fades from and to black and letterbox bars, all under the timeline's own object so that they
+// show only while it is active.
+#include <algorithm>
+#include <cmath>
+
+#include "dressing/timeline_clips.h"
+#include "level/game_manager.h"
+#include "platform/camera.h"
+#include "platform/lists.h"
+#include "platform/log.h"
+#include "platform/timeline.h"
+#include "scenes/gameplay_build.h"
+
+namespace patrol::gameplay {
+namespace {
+
+const char* const kObjectives[] = {
+    "Follow the arrows to the finish point",
+    "Catch the target car and ram it to a stop",
+    "Chase the suspect down the road to the finish",
+    "Drive to the parking spot and park the car",
+    "Reach the finish point ahead of the suspect",
+};
+
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+};
+
+// A camera at `eye` looking at `at`.
+Pose Look(Vector3 eye, Vector3 at) {
+  Vector3 d = at - eye;
+  float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  float yaw = std::atan2(d.x, d.z) * 57.2957795f, pitch = -std::atan2(d.y, flat) * 57.2957795f;
+  return {eye, Quaternion::Euler(pitch, yaw, 0)};
+}
+
+TimelineClip Move(GameObject* camera, double start, double end, const Pose& from, const Pose& to) {
+  TimelineClip c;
+  c.start = start;
+  c.end = end;
+  c.target = camera;
+  c.moves = true;
+  c.fromPosition = from.position;
+  c.toPosition = to.position;
+  c.fromRotation = from.rotation;
+  c.toRotation = to.rotation;
+  return c;
+}
+
+// Captions show their text in their colour, faded by the clip's weight, only inside the clip.
+void MixCaption(PlayableBehaviour& data, GameObject& target, float weight, bool inside) {
+  auto* clip = dynamic_cast<TextSwitcherBehaviour*>(&data);
+  Text* text = target.GetComponent<Text>();
+  if (!clip || !text) return;
+  text->text = clip->text;
+  text->color = clip->color;
+  text->color.a *= weight;
+  target.SetActive(inside);
+}
+
+// A fade covers the screen in its colour with an opacity that follows the clip's weight.
+void MixFade(PlayableBehaviour& data, GameObject& target, float weight, bool inside) {
+  auto* clip = dynamic_cast<ScreenFaderBehaviour*>(&data);
+  Image* image = target.GetComponent<Image>();
+  if (!clip || !image) return;
+  image->color = clip->color;
+  image->color.a *= weight;
+  target.SetActive(inside);
+}
+
+// The cut-scene's screen layer: letterbox bars and, made inactive, the objects its captions and fades show.
+class Layer {
+ public:
+  Layer(Engine& e, Timeline& t) : e_(e), t_(t) {
+    canvas_ = Canvas(e, "CutsceneCanvas", &t.gameObject());
+    Panel(e, "LetterboxTopBlack", canvas_, 0, 0, 1280, 72);
+    Panel(e, "LetterboxBottomBlack", canvas_, 0, 648, 1280, 72);
+  }
+
+  void Caption(const std::string& text, int fontSize, float y, double start, double end) {
+    GameObject* o = e_.CreateObject("Caption", canvas_);
+    o->AddComponent<UiRect>(140, y, 1000, fontSize * 1.8f);
+    o->AddComponent<Text>();
+    o->SetActive(false);
+    auto* data = t_.gameObject().AddComponent<TextSwitcherBehaviour>();
+    data->text = text;
+    data->fontSize = fontSize;
+    Add(o, data, &MixCaption, start, end, 0.4, 0.4);
+  }
+
+  // A fade from black (`fromBlack`) or to black over the clip; one to black holds a second past the end.
+  void Fade(bool fromBlack, double start, double end) {
+    GameObject* o = Panel(e_, "ScreenFaderBlack", canvas_, 0, 0, 1280, 720, false);
+    auto* data = t_.gameObject().AddComponent<ScreenFaderBehaviour>();
+    double length = end - start;
+    if (fromBlack) Add(o, data, &MixFade, start, end, 0, length);
+    else Add(o, data, &MixFade, start, end + 1, length, 0);
+  }
+
+ private:
+  void Add(GameObject* target, PlayableBehaviour* data, ClipMixer mix, double start, double end, double easeIn,
+           double easeOut) {
+    TimelineClip c;
+    c.start = start;
+    c.end = end;
+    c.easeIn = easeIn;
+    c.easeOut = easeOut;
+    c.target = target;
+    c.data = data;
+    c.mix = mix;
+    data->OnPlayableCreate();
+    t_.clips.push_back(c);
+  }
+
+  Engine& e_;
+  Timeline& t_;
+  GameObject* canvas_ = nullptr;
+};
+
+struct Route {
+  Vector3 start, end, ahead, side;
+};
+
+// The mission's route from its first to its last arrow; false when the mission has no arrows.
+bool RouteOf(GameManager& gm, int mission, Route& r) {
+  GameObject* arrows = ListEntryOrNull(gm.arrows, mission);
+  if (!arrows || arrows->childCount() == 0) return false;
+  r.start = arrows->child(0)->transform.position();
+  r.end = arrows->child(arrows->childCount() - 1)->transform.position();
+  Vector3 d = r.end - r.start;
+  d.y = 0;
+  r.ahead = d.Magnitude() > 0.01f ? d * (1 / d.Magnitude()) : Vector3{0, 0, 1};
+  r.side = {r.ahead.z, 0, -r.ahead.x};
+  return true;
+}
+
+// The intro flies in high behind the route's start, comes down to it and then looks on towards its end.
+void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route& r) {
+  double d = t.duration;
+  const Vector3 up{0, 1, 0};
+  Pose high = Look(r.start - r.ahead * 45 + up * 30, r.start);
+  Pose low = Look(r.start - r.ahead * 14 + r.side * 4 + up * 5, r.start + up);
+  Pose onward = Look(r.end + r.side * 14 + up * 9, r.end);
+  t.clips.push_back(Move(camera, 0, d * 0.45, high, low));
+  t.clips.push_back(Move(camera, d * 0.45, d, low, onward));
+  Layer layer(e, t);
+  layer.Fade(true, 0, 2);
+  layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
+  layer.Caption(kObjectives[mission], 24, 560, 6, std::min(13.0, d - 1));
+}
+
+// The outro circles the route's end and fades to black before the completion panel.
+void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
+  double d = t.duration;
+  const Vector3 up{0, 1, 0};
+  Pose left = Look(r.end + r.side * 18 + up * 5, r.end);
+  Pose front = Look(r.end + r.ahead * 18 + up * 8, r.end);
+  Pose right = Look(r.end - r.side * 18 + up * 12, r.end);
+  t.clips.push_back(Move(camera, 0, d * 0.5, left, front));
+  t.clips.push_back(Move(camera, d * 0.5, d, front, right));
+  Layer layer(e, t);
+  layer.Fade(true, 0, 1.5);
+  layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
+  layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));
+  layer.Fade(false, d - 1.5, d);
+}
+
+}  // namespace
+
+void BuildCutscenes(Engine& e, GameManager& gm) {
+  for (size_t i = 0; i < gm.timelines.size(); ++i) {
+    GameObject* o = gm.timelines[i].get();
+    Timeline* t = o ? o->GetComponent<Timeline>() : nullptr;
+    int mission = static_cast<int>(i / 2);
+    Route route;
+    if (!t || mission >= 5 || !RouteOf(gm, mission, route)) {
+      Log::Warning("Skipped: cut-scene " + std::to_string(i) + " has no timeline or route");
+      continue;
+    }
+    GameObject* camera = e.CreateObject("CutsceneCamera", o);
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>()->fieldOfView = 50;
+    if (i % 2 == 0) Intro(e, *t, camera, mission, route);
+    else Outro(e, *t, camera, route);
+    t->Evaluate();  // the first frame's pose and fades, before the timeline first plays
+  }
+}
+
+}  // namespace patrol::gameplay

@@ -121,7 +121,17 @@ class Layer {
 
 struct Route {
   Vector3 start, end, ahead, side;
+  Vector3 goal;  // where the drive ends: the finish point, else the route's end
 };
+
+// The mission's finish point among the objects of its root, when it has one.
+const GameObject* FinishOf(GameManager& gm, int mission) {
+  GameObject* level = ListEntryOrNull(gm.levels, mission);
+  const GameObject* root = level ? level->parent() : nullptr;
+  for (size_t i = 0; root && i < root->childCount(); ++i)
+    if (root->child(i)->name == "Finish") return root->child(i);
+  return nullptr;
+}
 
 // The mission's route from its first to its last arrow; false when the mission has no arrows.
 bool RouteOf(GameManager& gm, int mission, Route& r) {
@@ -133,6 +143,8 @@ bool RouteOf(GameManager& gm, int mission, Route& r) {
   d.y = 0;
   r.ahead = d.Magnitude() > 0.01f ? d * (1 / d.Magnitude()) : Vector3{0, 0, 1};
   r.side = {r.ahead.z, 0, -r.ahead.x};
+  const GameObject* finish = FinishOf(gm, mission);
+  r.goal = finish ? finish->transform.position() : r.end;
   return true;
 }
 
@@ -151,13 +163,13 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   layer.Caption(kObjectives[mission], 24, 560, 6, std::min(13.0, d - 1));
 }
 
-// The outro circles the route's end and fades to black before the completion panel.
+// The outro circles where the drive ended and fades to black before the completion panel.
 void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
   double d = t.duration;
   const Vector3 up{0, 1, 0};
-  Pose left = Look(r.end + r.side * 18 + up * 5, r.end);
-  Pose front = Look(r.end + r.ahead * 18 + up * 8, r.end);
-  Pose right = Look(r.end - r.side * 18 + up * 12, r.end);
+  Pose left = Look(r.goal + r.side * 18 + up * 5, r.goal);
+  Pose front = Look(r.goal + r.ahead * 18 + up * 8, r.goal);
+  Pose right = Look(r.goal - r.side * 18 + up * 12, r.goal);
   t.clips.push_back(Move(camera, 0, d * 0.5, left, front));
   t.clips.push_back(Move(camera, d * 0.5, d, front, right));
   Layer layer(e, t);

@@ -1,5 +1,6 @@
 #include "apps/sim/demo.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "foundation/saved_keys.h"
@@ -57,8 +58,27 @@ void Narrator::Observe() {
   }
 }
 
+namespace {
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// How fast the drive ran against real time, and the whole demo's wall time.
+void SayFigures(const Narrator& n, double demoWall) {
+  char line[160];
+  std::snprintf(line, sizeof line, "demo: driving took %.1f s of game time in %.1f ms (%.0f times real time); the "
+                "whole demo %.0f ms", n.driving.game, n.driving.wall * 1000,
+                n.driving.wall > 0 ? n.driving.game / n.driving.wall : 0.0, demoWall * 1000);
+  n.Say(line);
+}
+
+}  // namespace
+
 int RunDemo() {
+  const double began = WallSeconds();
   SimApp app;
+  app.physics = true;  // the demo drives for real
   Narrator n(app);
   n.Say("app start: device memory " + std::to_string(app.host().device.systemMemoryMB) + " MB");
   app.Start();
@@ -70,6 +90,7 @@ int RunDemo() {
     return 1;
   }
   n.Say("demo finished");
+  SayFigures(n, WallSeconds() - began);
   return 0;
 }
 

@@ -22,6 +22,12 @@ class Narrator {
   bool InScene(const char* scene) const { return app_.engine()->activeSceneName() == scene; }
   SimApp& app() { return app_; }
 
+  // Game and wall seconds the driving stretches took, for the figures printed at the end.
+  struct Clock {
+    double game = 0;
+    double wall = 0;
+  } driving;
+
  private:
   // A log line that repeats frame after frame is printed once, with its count when something else comes.
   void Print(const std::string& line, double time) const;

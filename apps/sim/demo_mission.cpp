@@ -1,9 +1,11 @@
 #include <string>
 
 #include "apps/sim/demo.h"
+#include "apps/sim/demo_autopilot.h"
 #include "level/game_manager.h"
 #include "missions/mission_panel_manager.h"
 #include "platform/colliders.h"
+#include "platform/input.h"
 #include "platform/lists.h"
 #include "platform/ui.h"
 
@@ -20,7 +22,9 @@ bool Press(Narrator& n, GameObject* control, const std::string& what) {
   return true;
 }
 
-Collider* ColliderOf(GameObject* o) { return o ? o->GetComponent<Collider>() : nullptr; }
+constexpr double kLegSeconds = 40;  // game time a stretch may take before the demo gives up on it
+constexpr float kCruise = 20;       // m/s along the boulevard
+constexpr float kRam = 30;          // flat out: more than the car's top speed
 
 GameObject* FindTagged(Engine& e, const char* tag) {
   GameObject* found = nullptr;
@@ -32,29 +36,39 @@ GameObject* FindTagged(Engine& e, const char* tag) {
 
 }  // namespace
 
-// Mission 1 from its check-point zone: accept, skip the intro, ram the target car, the outro, the reward and its
-// doubling, and back into free roam.
+// Mission 1 from its check-point zone: accept, skip the intro, chase and ram the target car, the outro, the reward
+// and its doubling, and back into free roam. All of it driven: the zone, the car-on zone and the ram are contacts
+// of the physics.
 bool DemoMission(Narrator& n) {
   Engine& e = *n.app().engine();
   GameManager* gm = GameManager::instance.get();
   MissionPanelManager* cycle = MissionPanelManager::Instance.get();
   if (!gm || !cycle) return false;
   GameObject* vehicle = ListEntryOrNull(gm->Playerr, GameManager::activePlayerIndex);
-  Collider* car = ColliderOf(vehicle);
-  Collider* zone = ColliderOf(FindTagged(e, "MCP_2"));
-  if (!car || !zone) return false;
-  n.Say("demo: driving into the check point of mission 2");
-  e.TriggerEnter(*car, *zone);
+  GameObject* zone = FindTagged(e, "MCP_2");
   GameObject* offer = ListEntryOrNull(cycle->missionPanels, 1);
-  if (!ActiveInHierarchy(offer) || !Press(n, offer->FindChild("Accept"), "accept")) return false;
+  Ref<GameObject> target = ListEntryOrNull(gm->ai_car, 1);
+  if (!vehicle || !zone || !offer || !target) return false;
+  n.Say("demo: driving into the check point of mission 2");
+  const Vector3 checkPoint = zone->transform.position();
+  if (!DriveLeg(n, *vehicle, [&] { return checkPoint; }, kCruise, kLegSeconds,
+                [&] { return ActiveInHierarchy(offer); }, "driving into the check point"))
+    return false;
+  if (!Press(n, offer->FindChild("Accept"), "accept")) return false;
+  Autopilot::Halt();
   if (!n.RunUntil(6, [&] { return cycle->missionRunning; })) return false;
   n.Say("demo: mission running, skipping the intro");
   gm->skip();
-  n.Run(2);
-  Collider* target = ColliderOf(ListEntryOrNull(gm->ai_car, 1));
-  if (!target) return false;
+  // West along the boulevard until the car-on zone brings the target car out ahead.
+  const Vector3 west{-200, 0, -3.5f};
+  if (!DriveLeg(n, *vehicle, [&] { return west; }, kCruise, kLegSeconds, [&] { return ActiveInHierarchy(target); },
+                "looking for the target car"))
+    return false;
   n.Say("demo: ramming the target car");
-  e.CollisionEnter(*car, *target, target->transform().position());
+  if (!DriveLeg(n, *vehicle, [&] { return target ? target->transform.position() : west; }, kRam, kLegSeconds,
+                [&] { return !target || !target->CompareTag("car1"); }, "chasing the target car"))
+    return false;
+  Autopilot::Halt();
   if (!n.RunUntil(30, [&] { return ActiveInHierarchy(gm->completepanel); })) return false;
   n.Say("demo: mission complete");
   if (gm->doubleRewardBtn && ActiveInHierarchy(&gm->doubleRewardBtn->gameObject()))
@@ -63,6 +77,7 @@ bool DemoMission(Narrator& n) {
   if (!Press(n, gm->completepanel->FindChild("Continue"), "continue")) return false;
   if (!n.RunUntil(6, [&] { return !cycle->missionRunning; })) return false;
   n.Say("demo: back in free roam");
+  Input::State() = {};
   return true;
 }
 

@@ -174,13 +174,22 @@ std::string MonkeyActions::ChooseCall() {
   return line;
 }
 
+// A player mostly presses what has just come up on screen: a button that was not pressable at the last click.
 std::string MonkeyActions::ChooseClick() {
   Scan s = ScanScene(*app_.engine());
-  std::vector<int> live;
-  for (size_t i = 0; i < s.buttons.size(); ++i)
-    if (s.buttons[i]->interactable && s.buttons[i]->isActiveAndEnabled()) live.push_back(static_cast<int>(i));
+  std::vector<int> live, fresh;
+  std::vector<const void*> pressable;
+  for (size_t i = 0; i < s.buttons.size(); ++i) {
+    const Button* b = s.buttons[i];
+    if (!b->interactable || !b->isActiveAndEnabled()) continue;
+    live.push_back(static_cast<int>(i));
+    pressable.push_back(b);
+    if (std::find(pressable_.begin(), pressable_.end(), b) == pressable_.end()) fresh.push_back(static_cast<int>(i));
+  }
+  pressable_ = std::move(pressable);
   if (live.empty()) return {};
-  int i = live[Below(static_cast<int>(live.size()))];
+  const std::vector<int>& from = !fresh.empty() && Chance(0.6) ? fresh : live;
+  int i = from[Below(static_cast<int>(from.size()))];
   return "click " + std::to_string(i) + " # " + s.buttons[i]->gameObject().name;
 }
 

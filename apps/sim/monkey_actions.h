@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "apps/sim/sim_app.h"
 
@@ -47,6 +48,8 @@ class MonkeyActions {
 
   SimApp& app_;
   std::mt19937_64 rng_;
+  // The buttons that could be pressed when a click was last chosen (compared by address only).
+  std::vector<const void*> pressable_;
 };
 
 }  // namespace patrol::sim

@@ -1,5 +1,5 @@
 // The clips of the missions' cut-scenes: each intro and outro timeline gets a camera that flies over the mission's
-// route, captions, fades from and to black and letterbox bars, all under the timeline's own object so that they
+// route, captions, fades from and to black, letterbox bars and a light for the night, all under the timeline's own object so that they
 // show only while it is active.
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/lists.h"
 #include "platform/log.h"
+#include "platform/render_settings.h"
 #include "platform/timeline.h"
 #include "scenes/gameplay_build.h"
 
@@ -70,6 +71,16 @@ void MixFade(PlayableBehaviour& data, GameObject& target, float weight, bool ins
   target.SetActive(inside);
 }
 
+// A light shines in the clip's colour with its intensity raised by the clip's weight, only inside the clip.
+void MixLight(PlayableBehaviour& data, GameObject& target, float weight, bool inside) {
+  auto* clip = dynamic_cast<LightControlBehaviour*>(&data);
+  Light* light = target.GetComponent<Light>();
+  if (!clip || !light) return;
+  light->color = clip->color;
+  light->intensity = clip->intensity * weight;
+  target.SetActive(inside);
+}
+
 // The cut-scene's screen layer: letterbox bars and, made inactive, the objects its captions and fades show.
 class Layer {
  public:
@@ -88,6 +99,18 @@ class Layer {
     data->text = text;
     data->fontSize = fontSize;
     Add(o, data, &MixCaption, start, end, 0.4, 0.4);
+  }
+
+  // A cold light from high up that rises after `start`: where the sun is out (at night) it lights the cut-scene.
+  void Moonlight(double start, double end) {
+    GameObject* o = e_.CreateObject("CutsceneDirectionalLight", &t_.gameObject());
+    o->transform.SetEulerAngles({60, 40, 0});
+    o->AddComponent<Light>();
+    o->SetActive(false);
+    auto* data = t_.gameObject().AddComponent<LightControlBehaviour>();
+    data->color = {0.55f, 0.65f, 1.0f, 1};
+    data->intensity = 0.5f;
+    Add(o, data, &MixLight, start, end, 3, 0);
   }
 
   // A fade from black (`fromBlack`) or to black over the clip; one to black holds a second past the end.
@@ -159,6 +182,7 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   t.clips.push_back(Move(camera, d * 0.45, d, low, onward));
   Layer layer(e, t);
   layer.Fade(true, 0, 2);
+  layer.Moonlight(2.5, d);
   layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
   layer.Caption(kObjectives[mission], 24, 560, 6, std::min(13.0, d - 1));
 }
@@ -174,6 +198,7 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
   t.clips.push_back(Move(camera, d * 0.5, d, front, right));
   Layer layer(e, t);
   layer.Fade(true, 0, 1.5);
+  layer.Moonlight(0, d);
   layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
   layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));
   layer.Fade(false, d - 1.5, d);

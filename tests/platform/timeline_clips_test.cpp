@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/main_camera.h"
+#include "platform/render_settings.h"
 #include "platform/timeline.h"
 #include "platform/ui.h"
 #include "tests/platform/engine_fixture.h"
@@ -151,6 +152,28 @@ TEST_F(MissionCutscenesTest, CutscenesOpenFromBlackAndOutrosCloseToBlack) {
     t->Evaluate();
     EXPECT_TRUE(closing.target->activeSelf()) << t->asset;
     EXPECT_FLOAT_EQ(Alpha(closing), 1) << t->asset << ": black when the outro ends";
+  }
+}
+
+TEST_F(MissionCutscenesTest, TheCutsceneLightRisesOverItsEaseInAndGoesOutAfterItsClip) {
+  for (size_t i = 0; i < 10; ++i) {
+    Timeline* t = TimelineAt(i);
+    auto lights = ClipsOf<LightControlBehaviour>(*t);
+    ASSERT_EQ(lights.size(), 1u) << t->asset;
+    const TimelineClip& c = *lights.front();
+    auto* data = dynamic_cast<LightControlBehaviour*>(c.data.get());
+    const Light* light = c.target->GetComponent<Light>();
+    t->time = c.start + c.easeIn / 2;
+    t->Evaluate();
+    EXPECT_TRUE(c.target->activeSelf()) << t->asset;
+    EXPECT_NEAR(light->intensity, data->intensity / 2, 1e-4) << t->asset;
+    t->time = c.start + c.easeIn;
+    t->Evaluate();
+    EXPECT_NEAR(light->intensity, data->intensity, 1e-4) << t->asset;
+    EXPECT_FLOAT_EQ(light->color.b, data->color.b);
+    t->time = c.end;
+    t->Evaluate();
+    EXPECT_FALSE(c.target->activeSelf()) << t->asset;
   }
 }
 

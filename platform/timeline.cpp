@@ -21,6 +21,7 @@ void Timeline::Evaluate() {
   for (const TimelineClip& clip : clips) {
     GameObject* target = clip.target.get();
     if (!target) continue;
+    if (clip.activates) target->SetActive(clip.Contains(time));
     if (clip.moves && time >= clip.start) {
       float p = clip.Progress(time);
       target->transform.SetPositionAndRotation(Vector3::Lerp(clip.fromPosition, clip.toPosition, p),

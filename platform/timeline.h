@@ -20,6 +20,8 @@ struct TimelineClip {
   double start = 0, end = 0;        // seconds of the timeline
   double easeIn = 0, easeOut = 0;   // seconds over which the weight rises after the start and falls before the end
   Ref<GameObject> target;           // the object the clip acts on
+  // An activation clip shows the target only inside the clip.
+  bool activates = false;
   // A camera move takes the target from the first pose to the second over the clip and holds the second after it.
   bool moves = false;
   Vector3 fromPosition, toPosition;

@@ -60,6 +60,28 @@ TEST(TimelineClipTest, CameraMovePoseAtItsStartMiddleAndEndAndHeldAfter) {
   EXPECT_NEAR(camera->transform.position().x, 8, 1e-4);
 }
 
+TEST(TimelineClipTest, AnActivationClipShowsItsObjectOnlyInsideTheClip) {
+  EngineFixture f;
+  GameObject* shown = nullptr;
+  Timeline* t = nullptr;
+  f.buildA = [&](Engine& e) {
+    shown = e.CreateObject("Skip");
+    t = e.CreateObject("Cut")->AddComponent<Timeline>("cut", 10.0);
+  };
+  f.Launch();
+  TimelineClip c;
+  c.start = 1;
+  c.end = 4;
+  c.target = shown;
+  c.activates = true;
+  t->clips.push_back(c);
+  for (auto [time, active] : {std::pair{0.5, false}, {1.0, true}, {3.9, true}, {4.0, false}, {9.0, false}}) {
+    t->time = time;
+    t->Evaluate();
+    EXPECT_EQ(shown->activeSelf(), active) << time;
+  }
+}
+
 TEST(TimelineClipTest, WeightRisesOverTheEaseInAndFallsOverTheEaseOut) {
   TimelineClip c;
   c.start = 10;

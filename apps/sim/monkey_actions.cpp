@@ -112,7 +112,8 @@ std::string MonkeyActions::Choose() {
   if (Chance(0.025)) {
     static constexpr const char* kRare[] = {"restart", "save restart", "scene 0", "scene 1", "scene 2", "scene 2",
                                             "scene -1", "scene 3", "timescale 0", "timescale 0.5", "timescale 1",
-                                            "timescale 1", "timescale 2", "timescale 4"};
+                                            "timescale 1", "timescale 2", "timescale 4", "timescale 20",
+                                            "timescale -1"};
     return Pick(kRare);
   }
   int total = 0;
@@ -244,8 +245,9 @@ std::string MonkeyActions::ChooseDevice() {
 }
 
 std::string MonkeyActions::ChooseClock() {
-  static constexpr double kJumps[] = {1, 59, 3600, 86399, 86400, 86401, 172800, 604800, 31536000};
+  static constexpr double kJumps[] = {1, 59, 3600, 86399, 86400, 86401, 172800, 604800, 31536000, 3153600000};
   if (Chance(0.8)) return "clock advance " + Num((Chance(0.3) ? -1 : 1) * Pick(kJumps));
+  if (Chance(0.1)) return Chance(0.5) ? "clock set 0001-01-01 00:00:00" : "clock set 9999-12-31 23:59:59";
   int year = 1971 + Below(129), month = 1 + Below(12), day = 1 + Below(28);
   char buf[96];
   std::snprintf(buf, sizeof buf, "clock set %04d-%02d-%02d %02d:%02d:%02d", year, month, day, Below(24), Below(60),

@@ -48,6 +48,8 @@ void SetUnits(AdmobManager& m) {
 void BuildPersistentObjects(Engine& engine) {
   const PersistentAdsSettings& settings = PersistentAds();
   if (!settings.enabled) return;
+  // They live for the whole run: a second load of the splash finds them and makes no second set (nor SDK).
+  if (AdsController::Instance) return;
   engine.AddSystem(std::make_unique<adsdk::Sdk>(engine, NetworkOf(engine)));
   AdsController::DebugMode = settings.debugMode;
 

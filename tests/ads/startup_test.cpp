@@ -67,3 +67,25 @@ TEST(AdsStartup, RemoteConfigurationGateLeavesTheManagerUnpreparedAndTheFacadeSa
 
 }  // namespace
 }  // namespace patrol::testing
+
+namespace patrol::testing {
+namespace {
+
+TEST(AdsStartup, LoadingTheSplashAgainMakesNoSecondSetOfAdObjects) {
+  AdsApp a;
+  a.StartLoaded();
+  AdsController* facade = &a.facade();
+  AdmobManager* manager = &a.manager();
+  adsdk::Sdk* sdk = &a.sdk();
+  a.app.engine()->LoadScene(0);
+  a.Wait(0.5);
+  EXPECT_EQ(AdsController::Instance.get(), facade);
+  EXPECT_EQ(AdmobManager::instance.get(), manager);
+  EXPECT_EQ(adsdk::Sdk::Current(), sdk);
+  int managers = 0;
+  a.app.engine()->ForEachObject([&](GameObject& o) { managers += o.GetComponent<AdmobManager>() ? 1 : 0; });
+  EXPECT_EQ(managers, 1);
+}
+
+}  // namespace
+}  // namespace patrol::testing

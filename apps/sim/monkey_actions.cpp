@@ -231,7 +231,8 @@ std::string MonkeyActions::ChooseAds() {
   static constexpr const char* kEvents[] = {
       "ads earn", "ads earn", "ads close", "ads close", "ads close", "ads consent yes", "ads consent no",
       "app background", "app foreground", "app foreground", "ads auto on", "ads auto off", "ads latency 0",
-      "ads latency 0.5", "ads latency 3"};
+      "ads latency 0.5", "ads latency 3", "ads paid none", "ads paid 12000", "ads init-fail",
+      "ads consent-here yes", "ads consent-here no", "ads consent-error on", "ads consent-error off"};
   int roll = Below(10);
   if (roll < 7) return Pick(kEvents);
   if (roll < 9) return std::string("ads fill ") + (Chance(0.5) ? "on " : "off ") + Pick(kFormats);
@@ -362,6 +363,12 @@ bool MonkeyActions::Perform(const std::string& line) {
     return true;
   }
   if (w[1] == "auto" && w.size() == 3 && Switch(w[2], on)) return net.autoPlay = on, true;
+  if (w[1] == "consent-here" && w.size() == 3 && Switch(w[2], on)) return net.consentRequiredHere = on, true;
+  if (w[1] == "consent-error" && w.size() == 3 && Switch(w[2], on))
+    return net.consentError = on ? std::optional<std::string>("Consent form unavailable.") : std::nullopt, true;
+  if (line == "ads init-fail") return net.failNextInit = true, true;
+  if (line == "ads paid none") return net.paid.reset(), true;
+  if (w[1] == "paid" && w.size() == 3 && Int(w[2], n)) return net.paid = adsdk::AdValue{"USD", n}, true;
   if (w[1] == "latency" && w.size() == 3 && Real(w[2], x) && x >= 0) return net.latency = x, true;
   auto format = w.size() >= 3 ? adsdk::ParseFormat(w.back()) : std::nullopt;
   if (!format) return false;

@@ -5,7 +5,8 @@
 //   enter|leave|collide A B  a contact between the A-th and B-th colliders
 //   timescale X | scene N | restart | save restart | app background|foreground
 //   ads earn|close | ads consent yes|no | ads fill on|off FORMAT | ads latency S | ads fail-open FORMAT
-//   ads auto on|off | memory MB | internet on|off | clock advance S | clock set YYYY-MM-DD HH:MM:SS
+//   ads auto on|off | ads paid none|MICROS | ads init-fail | ads consent-here on|off | ads consent-error on|off
+//   memory MB | internet on|off | clock advance S | clock set YYYY-MM-DD HH:MM:SS
 //   drive THROTTLE BRAKE STEER HANDBRAKE | walk X Y   the player's held controls
 // Anything after " # " is a comment (the names of what an index stood for).
 #include <cstdint>

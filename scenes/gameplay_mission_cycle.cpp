@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
+#include "platform/timeline.h"
 #include "scenes/gameplay_build.h"
 
 namespace patrol::gameplay {
@@ -69,6 +70,22 @@ GameObject* ThrownFigure(Engine& e, GameManager& gm) {
   return man;
 }
 
+// Each intro shows its mission's two skip controls while it plays; skipping hides them with it.
+void SkipControlsWithIntros(GameManager& gm) {
+  for (size_t i = 0; i < 5 && 2 * i < gm.timelines.size() && i + 5 < gm.Skip_Btn.size(); ++i) {
+    auto* intro = gm.timelines[2 * i] ? gm.timelines[2 * i]->GetComponent<Timeline>() : nullptr;
+    if (!intro) continue;
+    for (size_t button : {i, i + 5}) {
+      TimelineClip clip;
+      clip.start = 0;
+      clip.end = intro->duration;
+      clip.target = gm.Skip_Btn[button];
+      clip.activates = true;
+      intro->clips.push_back(clip);
+    }
+  }
+}
+
 }  // namespace
 
 void BuildMissionCycle(Engine& e, GameManager& gm) {
@@ -79,6 +96,7 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
     for (size_t i = 0; i < roots->childCount(); ++i) m->missions.push_back(roots->child(i));
   m->blockers = {gm.Mobile_Pannel, gm.pausepanel};
   PhoneControls(e, gm, *m);
+  SkipControlsWithIntros(gm);
 
   Text* tagText = Label(e, "TagText", canvas, 540, 120, 200, 50, "");
   GameObject* man = ThrownFigure(e, gm);

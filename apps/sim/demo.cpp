@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/saved_keys.h"
+#include "platform/ads_sdk/sdk.h"
 #include "platform/log.h"
 
 namespace patrol::sim {
@@ -50,6 +51,13 @@ void Narrator::Observe() {
   if (e->activeSceneName() != scene_) {
     scene_ = e->activeSceneName();
     Say("scene loaded: \"" + scene_ + "\" (build index " + std::to_string(e->activeSceneIndex()) + ")");
+  }
+  if (adsdk::Sdk* sdk = adsdk::Sdk::Current()) {
+    for (int f = 0; f < adsdk::kFormatCount; ++f) {
+      auto format = static_cast<adsdk::AdFormat>(f);
+      if (sdk->shown(format) > adsShown_[f]) Say(std::string("ad shown: ") + adsdk::FormatName(format));
+      adsShown_[f] = sdk->shown(format);
+    }
   }
   int score = app_.store().GetInt(keys::Score, 0);
   if (score != score_) {

@@ -38,6 +38,7 @@ class Narrator {
   mutable int repeats_ = 0;
   std::string scene_;
   int score_ = 0;
+  int adsShown_[5] = {};
 };
 
 // The stretches of the road, each owned by the subsystem it shows; each returns false when the road broke off.

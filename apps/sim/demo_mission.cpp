@@ -1,6 +1,7 @@
 #include <string>
 
 #include "apps/sim/demo.h"
+#include "platform/ads_sdk/sdk.h"
 #include "apps/sim/demo_autopilot.h"
 #include "level/game_manager.h"
 #include "missions/mission_panel_manager.h"
@@ -71,9 +72,11 @@ bool DemoMission(Narrator& n) {
   Autopilot::Halt();
   if (!n.RunUntil(30, [&] { return ActiveInHierarchy(gm->completepanel); })) return false;
   n.Say("demo: mission complete");
+  // The completion's interstitial closes first; then a rewarded ad can double the reward.
+  n.RunUntil(3, [] { return !adsdk::Sdk::Current() || !adsdk::Sdk::Current()->onScreen(); });
   if (gm->doubleRewardBtn && ActiveInHierarchy(&gm->doubleRewardBtn->gameObject()))
     Press(n, &gm->doubleRewardBtn->gameObject(), "double reward");
-  n.Run(2);
+  n.Run(3);
   if (!Press(n, gm->completepanel->FindChild("Continue"), "continue")) return false;
   if (!n.RunUntil(6, [&] { return !cycle->missionRunning; })) return false;
   n.Say("demo: back in free roam");

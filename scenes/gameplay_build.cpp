@@ -1,5 +1,8 @@
 #include "scenes/gameplay_build.h"
 
+#include "platform/vehicle_kit.h"
+#include "platform/wheel_visual.h"
+
 #include "level/game_manager.h"
 #include "platform/colliders.h"
 
@@ -60,6 +63,25 @@ Button* Btn(Engine& e, const std::string& name, GameObject* parent, float x, flo
   if (onClick) b->onClick.Add(std::move(onClick));
   Label(e, "Label", o, 0, 0, w, h, label);
   return b;
+}
+
+void AddWheels(Engine& e, GameObject* car, Vector3 size) {
+  constexpr float kRadius = 0.38f, kWidth = 0.28f;
+  constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
+  auto* controller = car->GetComponent<VehicleController>();
+  float x = size.x / 2 - kWidth / 2, y = -size.y / 2 + kRadius * 0.4f, z = size.z / 2 - 0.85f;
+  for (float side : {-1.0f, 1.0f}) {
+    for (float end : {-1.0f, 1.0f}) {
+      GameObject* pivot = Place(e, end > 0 ? "FrontWheel" : "RearWheel", car, {side * x, y, end * z});
+      auto* wheel = pivot->AddComponent<WheelVisual>();
+      wheel->vehicle = controller;
+      wheel->steers = end > 0;
+      wheel->radius = kRadius;
+      // The tyre lies on its side: the cylinder's axis along the axle.
+      GameObject* tyre = Solid(e, "Tyre", pivot, {}, ShapeKind::Cylinder, {2 * kRadius, kWidth, 2 * kRadius}, kTyre);
+      tyre->transform.localRotation = Quaternion::Euler(0, 0, 90);
+    }
+  }
 }
 
 std::function<void()> Call(GameManager* gm, void (GameManager::*op)()) {

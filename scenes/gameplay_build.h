@@ -32,6 +32,8 @@ GameObject* Place(Engine& e, const std::string& name, GameObject* parent, Vector
 // An object drawn as a shape.
 GameObject* Solid(Engine& e, const std::string& name, GameObject* parent, Vector3 position, ShapeKind kind,
                   Vector3 size, Color color, float heading = 0, bool active = true);
+// Four drawn wheels under a car whose body is `size` (width, height, length); the front two steer.
+void AddWheels(Engine& e, GameObject* car, Vector3 size);
 // A box trigger volume carrying `tag`, drawn as a faint box.
 GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3 position, Vector3 size,
                  const std::string& tag, bool active = true);

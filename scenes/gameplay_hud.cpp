@@ -130,7 +130,8 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   GameObject* hint = Panel(e, "MoveForward_Image", canvas, 440, 520, 400, 80, false);
   Label(e, "Text", hint, 0, 0, 400, 80, "Walk to a police car");
   gm.MoveForward_Image = hint;
-  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", canvas, 1080, 420, 160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
+  // On the character's own screen, so that it goes when the character gets in.
+  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas, 1080, 420, 160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
                          ->gameObject();
   gm.Startengine = &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine",
                         Call(&gm, &GameManager::StartEngine), false)

@@ -73,6 +73,7 @@ void Traffic(Engine& e, GameManager& gm) {
     t->BrakeLights = Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake,
                            0, false);
     t->horn = car->AddComponent<AudioSource>("horn");
+    AddWheels(e, car, {1.9f, 1.4f, 4.4f});
   }
 }
 

@@ -55,6 +55,7 @@ GameObject* AiCar(Engine& e, GameObject* parent, int n, const AiCarSpot& spot) {
   DriveLoop(*car, spot.loop, spot.heading);
   car->AddComponent<AudioSource>("crash");
   Solid(e, "Beacon", car, {0, 1.2f, 0}, ShapeKind::Sphere, {0.4f, 0.4f, 0.4f}, colors::kMarker);
+  AddWheels(e, car, {1.9f, 1.4f, 4.4f});
   return car;
 }
 

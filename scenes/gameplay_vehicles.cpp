@@ -52,6 +52,7 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
   }
   GameObject* pickPoint = Solid(e, std::string("PickPoint") + std::to_string(index), root,
                                 v.spot + Vector3{0, 3, 0}, ShapeKind::Cylinder, {1, 0.2f, 1}, colors::kMarker);
+  AddWheels(e, car, {2, 1.5f, 4.6f});
   gm.Playerr.push_back(car);
   gm.Player_PickPoint.push_back(pickPoint);
   gm.Drivers.push_back(driver);

@@ -1,0 +1,55 @@
+#include "platform/wheel_visual.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/colliders.h"
+#include "tests/platform/engine_fixture.h"
+
+namespace patrol::testing {
+namespace {
+
+// A car driving along +z at 2 m/s with half steering, and its two wheels on one side.
+struct WheelTest : ::testing::Test {
+  EngineFixture f;
+  WheelVisual* front = nullptr;
+  WheelVisual* rear = nullptr;
+  VehicleController* car = nullptr;
+  void SetUp() override {
+    f.buildA = [this](Engine& e) {
+      GameObject* body = e.CreateObject("car");
+      body->AddComponent<Rigidbody>()->velocity = {0, 0, 2};
+      car = body->AddComponent<VehicleController>();
+      car->steerInput = 0.5f;
+      for (bool steers : {true, false}) {
+        auto* w = e.CreateObject(steers ? "front" : "rear", body)->AddComponent<WheelVisual>();
+        w->vehicle = car;
+        w->steers = steers;
+        w->radius = 0.5f;
+        (steers ? front : rear) = w;
+      }
+    };
+    f.Launch();
+  }
+};
+
+TEST_F(WheelTest, WheelsRollWithTheCarAndOnlyTheFrontOnesSteer) {
+  f.Frames(15);  // a quarter second: 0.5 m rolled, one radian of the wheel
+  EXPECT_NEAR(rear->spinDegrees(), 57.2958f, 0.05f);
+  EXPECT_NEAR(front->spinDegrees(), rear->spinDegrees(), 1e-4f);
+  // The rear wheel turns only about its axle; the front one is also turned by the steering.
+  EXPECT_NEAR(rear->transform().forward().x, 0, 1e-4);
+  EXPECT_NEAR(front->transform().localRotation.EulerAngles().y, 15, 0.01);
+}
+
+TEST_F(WheelTest, ReversingRollsBackAndAStandingCarDoesNotRoll) {
+  car->gameObject().GetComponent<Rigidbody>()->velocity = {0, 0, -2};
+  f.Frames(15);
+  EXPECT_NEAR(rear->spinDegrees(), -57.2958f, 0.05f);
+  car->gameObject().GetComponent<Rigidbody>()->velocity = {};
+  float before = rear->spinDegrees();
+  f.Frames(30);
+  EXPECT_EQ(rear->spinDegrees(), before);
+}
+
+}  // namespace
+}  // namespace patrol::testing

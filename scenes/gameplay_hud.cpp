@@ -87,7 +87,7 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
 
 void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
   for (int i = 0; i < 5; ++i) {
-    GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), canvas, 340, 20, 600, 90, false);
+    GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), canvas, 340, 80, 600, 90, false);
     Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
     gm.Instruction.push_back(panel);
   }

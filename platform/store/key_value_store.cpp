@@ -105,6 +105,22 @@ KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)
 
   std::string reason;
   OpenResult result = Open(reason);
+  if (result == OpenResult::Unwritable) {
+    auto carried = std::move(values_);
+    Close();
+    std::filesystem::path moved = MoveAside(path_, reason);
+    reason.clear();
+    result = moved.empty() ? OpenResult::Failed : Open(reason);
+    if (result == OpenResult::Ok) {
+      Log::Warning("Save store " + path_.string() + " could be read but not written; moved aside as " +
+                   moved.string() + ", its values carried over to a new store");
+      for (const auto& [key, value] : carried) {
+        if (const int* i = std::get_if<int>(&value)) SetInt(key, *i);
+        else SetString(key, std::get<std::string>(value));
+      }
+      Save();
+    }
+  }
   if (result == OpenResult::Unreadable) {
     Close();
     std::filesystem::path moved = MoveAside(path_, reason);
@@ -249,6 +265,12 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
     }
   }
   values_ = std::move(loaded);
+  // A file can read as a store and still refuse every write (its header marks a format this SQLite only reads);
+  // finding that out now keeps a whole session's progress from being lost write by write.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file refuses writes";
+    return OpenResult::Unwritable;
+  }
   return OpenResult::Ok;
 }
 

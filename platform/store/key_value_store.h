@@ -51,7 +51,8 @@ class KeyValueStore {
   static std::filesystem::path DefaultPath();
 
  private:
-  enum class OpenResult { Ok, Unreadable, Failed };
+  // Unwritable: the file reads as a store but refuses every write (a newer or damaged file format).
+  enum class OpenResult { Ok, Unreadable, Unwritable, Failed };
   struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }

@@ -27,6 +27,10 @@ std::string RewardText(long long coins) {
 
 void GameManager::GiveMissionReward(int missionIndex) {
   long long reward = static_cast<long long>(missionIndex) * 500 + 500;
+  if (reward < 0) {  // a reward below zero would take coins away, and nothing in the game spends
+    Log::Warning("GiveMissionReward skipped: mission " + std::to_string(missionIndex) + " has no reward");
+    return;
+  }
   lastReward = static_cast<int>(std::clamp<long long>(reward, INT_MIN, INT_MAX));
   if (totalScoreText) totalScoreText->text = RewardText(lastReward);
   AddToTotal(keys::Score, lastReward);

@@ -44,5 +44,27 @@ TEST(MonkeyFindings, TwoAppsEndingAfterAStartSceneReloadLeaveNothingDangling) {
   EXPECT_EQ(adsdk::Sdk::Current(), nullptr);
 }
 
+// The shortest traces of broken invariants, replayed: each must now keep every invariant.
+TEST(MonkeyFindings, ShortestTracesKeepEveryInvariant) {
+  struct Case {
+    const char* finding;
+    const char* trace;
+    long frames;
+  } cases[] = {
+      {"a mission reward of a negative index took coins away (level/game_manager_end.cpp, GiveMissionReward)",
+       "1 scene 2\n200 call GameManager#0 GiveMissionReward -2\n210 call GameManager#0 GiveMissionReward -2147483648\n",
+       220},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::vector<TraceLine> replay = ParseTrace(c.trace, error);
+    ASSERT_EQ(error, "") << c.finding;
+    Monkey m(1, false);
+    m.Run(c.frames, &replay);
+    EXPECT_FALSE(m.violation()) << c.finding << ": " << m.violation()->what;
+    EXPECT_EQ(m.framesRun(), c.frames) << c.finding;
+  }
+}
+
 }  // namespace
 }  // namespace patrol::sim

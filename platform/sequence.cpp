@@ -61,6 +61,8 @@ SequenceId Scheduler::Start(Behaviour* owner, std::string_view name, Sequence se
   r.name = std::string(name);
   r.running = false;
   r.stopped = false;
+  r.notBeforeScaled = r.notBeforeReal = 0;  // a reused slot keeps nothing of its last wait
+  r.notBeforeFrame = 0;
   SequenceId id{slot, r.generation};
   handle.promise().scheduler = this;
   handle.promise().id = id;
@@ -73,6 +75,13 @@ SequenceId Scheduler::Start(Behaviour* owner, std::string_view name, Sequence se
 void Scheduler::Resume(SequenceId id) {
   Record* r = Find(id);
   if (!r || r->stopped) return;
+  if (scaledNow_ + kDueTolerance < r->notBeforeScaled || realNow_ + kDueTolerance < r->notBeforeReal ||
+      frame_ < r->notBeforeFrame) {
+    ++earlyResumes_;
+    Log::Error("A timed sequence \"" + r->name + "\" resumed before its wait was over");
+  }
+  r->notBeforeScaled = r->notBeforeReal = 0;
+  r->notBeforeFrame = 0;
   r->running = true;
   Sequence::Handle h = r->handle;
   h.resume();
@@ -137,13 +146,27 @@ void Scheduler::SetClocks(double scaledNow, double realNow, uint64_t frame) {
 
 void Scheduler::Push(Heap& heap, double due, SequenceId id) { heap.push(Entry{due, order_++, frame_, id}); }
 
+// Each wait notes on the sequence when it may end, so a resume can be checked against the sequence's own record.
 void Scheduler::ScheduleScaled(SequenceId id, double seconds) {
-  Push(scaled_, scaledNow_ + std::max(0.0, seconds), id);
+  double due = scaledNow_ + std::max(0.0, seconds);
+  if (Record* r = Find(id)) {
+    r->notBeforeScaled = due;
+    r->notBeforeFrame = frame_ + 1;
+  }
+  Push(scaled_, due, id);
 }
 void Scheduler::ScheduleRealtime(SequenceId id, double seconds) {
-  Push(realtime_, realNow_ + std::max(0.0, seconds), id);
+  double due = realNow_ + std::max(0.0, seconds);
+  if (Record* r = Find(id)) {
+    r->notBeforeReal = due;
+    r->notBeforeFrame = frame_ + 1;
+  }
+  Push(realtime_, due, id);
 }
-void Scheduler::ScheduleNextFrame(SequenceId id) { nextFrame_.push_back(id); }
+void Scheduler::ScheduleNextFrame(SequenceId id) {
+  if (Record* r = Find(id)) r->notBeforeFrame = frame_ + 1;
+  nextFrame_.emplace_back(id, frame_);
+}
 
 void Scheduler::DrainHeap(Heap& heap, double now) {
   while (!heap.empty()) {
@@ -157,9 +180,15 @@ void Scheduler::DrainHeap(Heap& heap, double now) {
 }
 
 void Scheduler::ResumeDue() {
-  std::vector<SequenceId> frameWaits;
+  // A one-frame wait begun in this frame (in a start or an update) goes on in the next one, not after the updates.
+  std::vector<std::pair<SequenceId, uint64_t>> frameWaits;
   frameWaits.swap(nextFrame_);
-  for (SequenceId id : frameWaits) Resume(id);
+  for (const auto& [id, since] : frameWaits) {
+    if (since >= frame_)
+      nextFrame_.emplace_back(id, since);
+    else
+      Resume(id);
+  }
   DrainHeap(scaled_, scaledNow_);
   DrainHeap(realtime_, realNow_);
 }

@@ -13,6 +13,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace patrol {
@@ -99,6 +100,9 @@ class Scheduler {
   bool IsRunning(SequenceId id) const;
   bool IsRunning(const Behaviour* owner, std::string_view name) const;
   size_t Count() const { return live_; }
+  // Resumes that came before their wait was over (by the sequence's own record of it); zero unless the scheduler
+  // is broken.
+  uint64_t earlyResumes() const { return earlyResumes_; }
 
   // Clock readings of the frame in progress.
   void SetClocks(double scaledNow, double realNow, uint64_t frame);
@@ -117,6 +121,10 @@ class Scheduler {
     uint32_t generation = 0;
     bool running = false;
     bool stopped = false;
+    // The earliest moment the current wait lets the sequence go on, on each clock.
+    double notBeforeScaled = 0;
+    double notBeforeReal = 0;
+    uint64_t notBeforeFrame = 0;
   };
   struct Entry {
     double due;
@@ -138,12 +146,13 @@ class Scheduler {
   std::vector<uint32_t> freeSlots_;
   Heap scaled_;
   Heap realtime_;
-  std::vector<SequenceId> nextFrame_;
+  std::vector<std::pair<SequenceId, uint64_t>> nextFrame_;  // with the frame in which each wait began
   double scaledNow_ = 0;
   double realNow_ = 0;
   uint64_t frame_ = 0;
   uint64_t order_ = 0;
   size_t live_ = 0;
+  uint64_t earlyResumes_ = 0;
 };
 
 }  // namespace patrol

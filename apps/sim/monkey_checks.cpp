@@ -153,7 +153,14 @@ std::optional<std::string> Checker::AfterFrame(SimApp& app) {
   if (auto v = Progress(app)) return v;
   if (auto v = Ads()) return v;
   if (auto v = DoubleReward(app)) return v;
+  if (auto v = Waits(app)) return v;
   return LogLines();
+}
+
+// No timed sequence goes on before its wait (scaled, real-time or one frame) is over.
+std::optional<std::string> Checker::Waits(SimApp& app) {
+  if (!app.engine() || app.engine()->scheduler().earlyResumes() == 0) return std::nullopt;
+  return std::to_string(app.engine()->scheduler().earlyResumes()) + " timed sequence(s) resumed before their wait was over";
 }
 
 std::optional<std::string> Checker::Totals(SimApp& app) {

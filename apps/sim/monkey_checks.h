@@ -38,6 +38,7 @@ class Checker {
   std::optional<std::string> Ads();
   std::optional<std::string> DoubleReward(SimApp& app);
   std::optional<std::string> LogLines();
+  std::optional<std::string> Waits(SimApp& app);
 
   bool started_ = false;
   int score_ = 0;

@@ -94,6 +94,21 @@ TEST_F(SequenceTest, ZeroWaitAndNextFrameResumeInALaterFrame) {
   EXPECT_EQ(Journal().back(), "frame:3");
 }
 
+TEST_F(SequenceTest, AOneFrameWaitBegunInAnUpdateEndsInTheNextFrame) {
+  auto* r = e->CreateObject("starter")->AddComponent<Recorder>("starter");
+  bool started = false;
+  r->onUpdate = [&](Recorder&) {
+    if (started) return;
+    started = true;
+    s->StartSequence("Frames", s->Frames());
+  };
+  f.Frames(1);  // its first update starts the sequence; the first wait must not end after the updates of this frame
+  EXPECT_EQ(f.Only("frame:"), (Strings{"frame:1"}));
+  f.Frames(1);
+  EXPECT_EQ(f.Only("frame:"), (Strings{"frame:1", "frame:2"}));
+  EXPECT_EQ(e->scheduler().earlyResumes(), 0u);
+}
+
 TEST_F(SequenceTest, StopAllFromInsideASequenceEndsItAndItsSiblings) {
   s->StartSequence("Other", s->Forever("other"));
   s->StartSequence("Stopper", s->StopsEverything());
@@ -116,6 +131,17 @@ TEST_F(SequenceTest, DestroyingTheOwnerWhileWaitingEndsItsSequences) {
   f.Frames(120);
   EXPECT_EQ(Journal(), (Strings{"scaled:1"}));
   EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, AStoppedWaitDoesNotWakeTheSequenceThatTakesItsPlace) {
+  s->StartSequence("Short", s->Scaled(0.1));
+  s->StopSequence("Short");
+  s->StartSequence("Long", s->Scaled(1));  // takes the stopped sequence's slot
+  f.Frames(30);
+  EXPECT_EQ(Journal(), (Strings{"scaled:1", "scaled:1"})) << "the old 0.1 s wait must not resume the new one";
+  f.Frames(30);
+  EXPECT_EQ(Journal().back(), "scaled:2");
+  EXPECT_EQ(e->scheduler().earlyResumes(), 0u);
 }
 
 TEST_F(SequenceTest, SequencesRunOnWhileTheirObjectIsHidden) {

@@ -244,15 +244,7 @@ Sequence MainMenu::ADload() {
   ads::ShowInterstitial();
 }
 
-void MainMenu::changecentrolButton() {
-  if (count != 0) {
-    count = 0;
-    VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel);
-  } else {
-    VehicleKit::SetMobileController(MobileControllerMode::TouchButtons);
-    count = 1;
-  }
-}
+void MainMenu::changecentrolButton() { VehicleKit::ToggleMobileController(count); }
 
 void MainMenu::Changebutnz() { VehicleKit::SetMobileController(MobileControllerMode::TouchButtons); }
 void MainMenu::ChangeStering() { VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel); }

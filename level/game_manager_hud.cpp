@@ -47,15 +47,7 @@ void GameManager::UpdateSpeedUI() {
   if (speedFill) speedFill->fillAmount = Clamp01(kmh / maxSpeed);
 }
 
-void GameManager::changecentrolButton() {
-  if (count != 0) {
-    count = 0;
-    VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel);
-  } else {
-    VehicleKit::SetMobileController(MobileControllerMode::TouchButtons);
-    count = 1;
-  }
-}
+void GameManager::changecentrolButton() { VehicleKit::ToggleMobileController(count); }
 
 void GameManager::music() {
   KeyValueStore& store = Engine::Get().store();

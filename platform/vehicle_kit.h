@@ -71,6 +71,12 @@ class VehicleKit {
   static void SetActivePlayerVehicle(VehicleController* vehicle) { activePlayerVehicle = vehicle; }
   static MobileControllerMode ControllerMode() { return mobileControllerMode; }
   static void SetMobileController(MobileControllerMode mode) { mobileControllerMode = mode; }
+  // The control-mode toggle of the menus and the driving screen: with `count` set, the steering wheel (and `count`
+  // cleared); else the touch buttons (and `count` set).
+  static void ToggleMobileController(int& count) {
+    SetMobileController(count != 0 ? MobileControllerMode::SteeringWheel : MobileControllerMode::TouchButtons);
+    count = count != 0 ? 0 : 1;
+  }
 
   static Ref<VehicleController> activePlayerVehicle;
   static MobileControllerMode mobileControllerMode;

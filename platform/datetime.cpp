@@ -99,11 +99,14 @@ DateTime DateTime::LocalNow() {
 }
 
 std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
+  // YYYY-MM-DD HH:MM:SS
+  // 0123456789012345678
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':')
+    return std::nullopt;
   CivilTime c;
-  char tail = 0;
-  std::string s(text);
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second,
-                  &tail) != 6)
+  if (!Digits(text, 0, 4, c.year) || !Digits(text, 5, 2, c.month) || !Digits(text, 8, 2, c.day) ||
+      !Digits(text, 11, 2, c.hour) || !Digits(text, 14, 2, c.minute) || !Digits(text, 17, 2, c.second))
     return std::nullopt;
   if (!IsValid(c)) return std::nullopt;
   return FromCivil(c);

@@ -19,17 +19,15 @@ void AdmobManager::LoadAppOpenAd() {
   if (!CanShowAppOpen) return PrintStatus("CanShowAppOpen =false", false);
   CountLoad(adsdk::AdFormat::AppOpen, 0);
   Ref<AdmobManager> self = this;
-  adsdk::AppOpenAd::Load(_AppOpenAdId, CreateAdRequest(),
-                         [self](std::shared_ptr<adsdk::AppOpenAd> ad, std::optional<AdError> error) {
-                           if (!self) return;
-                           if (error)
-                             return self->PrintStatus(
-                                 "App open ad failed to load an ad with error : " + error->ToString(), true);
-                           if (!ad)
-                             return self->PrintStatus(
-                                 "Unexpected error: App open ad load event fired with  null ad and null error.", true);
-                           self->OnAppOpenLoaded(ad);
-                         });
+  adsdk::AppOpenAd::Load(
+      _AppOpenAdId, CreateAdRequest(), [self](std::shared_ptr<adsdk::AppOpenAd> ad, std::optional<AdError> error) {
+        if (!self) return;
+        if (error) return self->PrintStatus("App open ad failed to load an ad with error : " + error->ToString(), true);
+        if (!ad)
+          return self->PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.",
+                                   true);
+        self->OnAppOpenLoaded(ad);
+      });
 }
 
 // A newly loaded ad replaces the held one, which is destroyed unless it is on screen.

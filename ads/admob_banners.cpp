@@ -9,7 +9,8 @@ using adsdk::AdPosition;
 
 // A slot past the unit settings (or before the slots are prepared) is skipped with a warning.
 bool AdmobManager::BannerSlotOk(int slot, const char* operation) const {
-  if (slot >= 0 && static_cast<size_t>(slot) < _bannerShowing.size() && static_cast<size_t>(slot) < _BannerAdUnit.size())
+  if (slot >= 0 && static_cast<size_t>(slot) < _bannerShowing.size() &&
+      static_cast<size_t>(slot) < _BannerAdUnit.size())
     return true;
   Log::Warning(std::string(operation) + ": banner slot " + std::to_string(slot) + " is not in the unit settings");
   return false;

@@ -45,19 +45,17 @@ void AdmobManager::RequestAndLoadRewardedAd(int slot) {
   }
   CountLoad(AdFormat::Rewarded, slot);
   Ref<AdmobManager> self = this;
-  adsdk::RewardedAd::Load(RewardedAdId[slot], CreateAdRequest(),
-                          [self, slot](std::shared_ptr<adsdk::RewardedAd> ad, std::optional<AdError> error) {
-                            if (!self) return;
-                            if (error)
-                              return self->PrintStatus(
-                                  "Rewarded ad failed to load an ad with error : " + error->ToString(), true);
-                            if (!ad)
-                              return self->PrintStatus(
-                                  "Unexpected error: Rewarded load event fired with null ad and null error.", true);
-                            if (!InRange(self->_rewardedAd, slot)) return;
+  adsdk::RewardedAd::Load(
+      RewardedAdId[slot], CreateAdRequest(),
+      [self, slot](std::shared_ptr<adsdk::RewardedAd> ad, std::optional<AdError> error) {
+        if (!self) return;
+        if (error) return self->PrintStatus("Rewarded ad failed to load an ad with error : " + error->ToString(), true);
+        if (!ad)
+          return self->PrintStatus("Unexpected error: Rewarded load event fired with null ad and null error.", true);
+        if (!InRange(self->_rewardedAd, slot)) return;
         self->_rewardedAd[slot] = ad;
-                            self->AttachRewarded(ad, slot);
-                          });
+        self->AttachRewarded(ad, slot);
+      });
 }
 
 void AdmobManager::AttachRewarded(const std::shared_ptr<adsdk::RewardedAd>& ad, int slot) {
@@ -218,7 +216,8 @@ void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int slot) {
       RewardedInterstitialAdId[slot], CreateAdRequest(),
       [self, slot](std::shared_ptr<adsdk::RewardedInterstitialAd> ad, std::optional<AdError> error) {
         if (!self) return;
-        if (error) return self->PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, true);
+        if (error)
+          return self->PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, true);
         if (!ad) return self->PrintStatus("RewardedInterstital ad failed to load.", true);
         if (!InRange(self->_rewardedInterstitialAd, slot)) return;
         self->_rewardedInterstitialAd[slot] = ad;
@@ -230,8 +229,8 @@ void AdmobManager::AttachRewardedInterstitial(const std::shared_ptr<adsdk::Rewar
   Ref<AdmobManager> self = this;
   ad->onPaid += [self, slot](std::optional<adsdk::AdValue> v) {
     if (self && InRange(self->RewardedInterstitialAdId, slot))
-      self->PaidEvent(v, ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ",
-                      self->RewardedInterstitialAdId[slot]);
+      self->PaidEvent(
+          v, ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ", self->RewardedInterstitialAdId[slot]);
   };
   ad->onOpened += [self] {
     if (!self) return;
@@ -251,8 +250,7 @@ void AdmobManager::AttachRewardedInterstitial(const std::shared_ptr<adsdk::Rewar
   ad->onFailedToOpen += [self, ended](const AdError& e) {
     if (!self) return;
     ended();
-    self->PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " + e.ToString(),
-                      true);
+    self->PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " + e.ToString(), true);
   };
 }
 

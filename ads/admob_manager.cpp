@@ -26,9 +26,12 @@ FieldInfo InitializedField() {
     return !v ? "unset" : (*v ? "true" : "false");
   };
   f.set = [](Behaviour*, std::string_view s) {
-    if (s == "unset") AdmobManager::_isInitialized.reset();
-    else if (s == "true" || s == "false") AdmobManager::_isInitialized = (s == "true");
-    else return false;
+    if (s == "unset")
+      AdmobManager::_isInitialized.reset();
+    else if (s == "true" || s == "false")
+      AdmobManager::_isInitialized = (s == "true");
+    else
+      return false;
     return true;
   };
   f.reset = [] { AdmobManager::_isInitialized.reset(); };
@@ -131,13 +134,27 @@ int AdmobManager::LoadRequests(adsdk::AdFormat format, int slot) const {
 adsdk::AdSize _bannerAd::_AdSize() {
   using S = adsdk::AdSize;
   switch (adSize) {
-    case BannerAdSize::Banner: _adsize = S::Banner(); break;
-    case BannerAdSize::MediumRectangle: _adsize = S::MediumRectangle(); break;
-    case BannerAdSize::IABBanner: _adsize = S::IABBanner(); break;
-    case BannerAdSize::Leaderboard: _adsize = S::Leaderboard(); break;
-    case BannerAdSize::adaptiveSize: _adsize = S::AnchoredAdaptive(S::kFullWidth); break;
-    case BannerAdSize::adaptiveCustomSize_500: _adsize = S::AnchoredAdaptive(500); break;
-    case BannerAdSize::collapsible: _adsize = S::Banner(); break;
+    case BannerAdSize::Banner:
+      _adsize = S::Banner();
+      break;
+    case BannerAdSize::MediumRectangle:
+      _adsize = S::MediumRectangle();
+      break;
+    case BannerAdSize::IABBanner:
+      _adsize = S::IABBanner();
+      break;
+    case BannerAdSize::Leaderboard:
+      _adsize = S::Leaderboard();
+      break;
+    case BannerAdSize::adaptiveSize:
+      _adsize = S::AnchoredAdaptive(S::kFullWidth);
+      break;
+    case BannerAdSize::adaptiveCustomSize_500:
+      _adsize = S::AnchoredAdaptive(500);
+      break;
+    case BannerAdSize::collapsible:
+      _adsize = S::Banner();
+      break;
   }
   return _adsize;
 }

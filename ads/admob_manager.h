@@ -18,8 +18,15 @@ namespace patrol {
 
 class AdsConsentController;
 
-enum class BannerAdSize { Banner = 0, MediumRectangle, IABBanner, Leaderboard, adaptiveSize, adaptiveCustomSize_500,
-                          collapsible };
+enum class BannerAdSize {
+  Banner = 0,
+  MediumRectangle,
+  IABBanner,
+  Leaderboard,
+  adaptiveSize,
+  adaptiveCustomSize_500,
+  collapsible
+};
 
 // Unit settings of one banner slot.
 struct _bannerAd {

@@ -10,8 +10,8 @@ namespace patrol {
 
 void RegisterAdsClasses() {
   for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{
-           &AdsController::Class(), &AdmobManager::Class(), &AdsConsentController::Class(),
-           &AnalyticsHandler::Class(), &InterstitialAdManager::Class()})
+           &AdsController::Class(), &AdmobManager::Class(), &AdsConsentController::Class(), &AnalyticsHandler::Class(),
+           &InterstitialAdManager::Class()})
     Registry::Add(*info);
 }
 

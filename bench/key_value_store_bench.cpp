@@ -12,10 +12,9 @@ namespace {
 
 // The kind of keys the menus read each frame.
 constexpr std::array<std::string_view, 20> kKeys = {
-    "coins",        "level",        "best_time",    "car",          "car_colour",
-    "siren_volume", "music_volume", "sound_volume", "controls",     "tutorial_done",
-    "player_name",  "rank",         "missions_won", "arrests",      "chases",
-    "last_mission", "daily_reward", "ads_removed",  "language",     "camera_mode",
+    "coins",        "level",        "best_time",     "car",         "car_colour", "siren_volume", "music_volume",
+    "sound_volume", "controls",     "tutorial_done", "player_name", "rank",       "missions_won", "arrests",
+    "chases",       "last_mission", "daily_reward",  "ads_removed", "language",   "camera_mode",
 };
 
 // A store in a folder of its own, filled with the keys above, removed afterwards.

@@ -12,9 +12,8 @@ void BM_LoadFrame(benchmark::State& state) {
   LoadWorld world(static_cast<int>(state.range(0)));
   for (auto _ : state) world.Frame();
   // Seconds per actor and frame (shown with an SI prefix: 15n is 15 ns).
-  state.counters["per_actor"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["per_actor"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

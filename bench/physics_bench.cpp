@@ -46,7 +46,8 @@ void BM_DrivingGameSecond(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) app.Frame();
   }
   Input::Reset();
-  state.counters["game_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrivingGameSecond)->Unit(benchmark::kMillisecond);
 

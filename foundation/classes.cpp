@@ -6,7 +6,8 @@
 namespace patrol {
 
 void RegisterFoundationClasses() {
-  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{&splash::Class(), &SceneLoad::Class()}) Registry::Add(*info);
+  for (const ClassInfo* info : std::initializer_list<const ClassInfo*>{&splash::Class(), &SceneLoad::Class()})
+    Registry::Add(*info);
 }
 
 }  // namespace patrol

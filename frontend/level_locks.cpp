@@ -14,9 +14,8 @@ const ClassInfo& LevelLocks::Class() {
 }
 
 const ClassInfo& LevelLockImagess::Class() {
-  static const ClassInfo info = ClassBuilder<LevelLockImagess>("LevelLockImagess")
-                                    .field("levels", &LevelLockImagess::levels)
-                                    .build();
+  static const ClassInfo info =
+      ClassBuilder<LevelLockImagess>("LevelLockImagess").field("levels", &LevelLockImagess::levels).build();
   return info;
 }
 

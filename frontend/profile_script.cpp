@@ -40,8 +40,8 @@ void OnClick(const Ref<Button>& button, std::function<void()> f) {
 }
 
 // Highlights and previews of a choice; a choice past either list is said, and shows no highlight there.
-void ShowChoice(const std::vector<Ref<GameObject>>& selectors, const std::vector<Ref<GameObject>>& previews,
-                int index, const char* what) {
+void ShowChoice(const std::vector<Ref<GameObject>>& selectors, const std::vector<Ref<GameObject>>& previews, int index,
+                const char* what) {
   ShowOnly(selectors, index);
   ShowOnly(previews, index);
   size_t i = static_cast<size_t>(index);

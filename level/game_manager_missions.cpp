@@ -28,12 +28,23 @@ void GameManager::SetupMission5() { DressForMission(4); }
 
 void GameManager::SetupMission(int missionIndex) {
   switch (missionIndex) {
-    case 0: SetupMission1(); break;
-    case 1: SetupMission2(); break;
-    case 2: SetupMission3(); break;
-    case 3: SetupMission4(); break;
-    case 4: SetupMission5(); break;
-    default: break;
+    case 0:
+      SetupMission1();
+      break;
+    case 1:
+      SetupMission2();
+      break;
+    case 2:
+      SetupMission3();
+      break;
+    case 3:
+      SetupMission4();
+      break;
+    case 4:
+      SetupMission5();
+      break;
+    default:
+      break;
   }
 }
 

@@ -33,7 +33,8 @@ struct MissionEnd {
   std::vector<int> outroCarsHidden;
 };
 const MissionEnd kMissionEnds[5] = {
-    {0, false, 24.57, {0}}, {-1, false, 21.5, {1, 2}}, {3, false, 56.8, {3}}, {-1, true, 54.7, {}}, {4, false, 50.8, {}},
+    {0, false, 24.57, {0}}, {-1, false, 21.5, {1, 2}}, {3, false, 56.8, {3}},
+    {-1, true, 54.7, {}},   {4, false, 50.8, {}},
 };
 // The AI car that the "caron" zone shows for each mission (-1: none).
 constexpr int kMissionCar[5] = {0, 1, 3, -1, 4};

@@ -94,7 +94,8 @@ Sequence VehicleSwitcher::SwitchWithPanel(Ref<GameObject> oldPlayer, int oldInde
   StartSequence("ForNewPlayer", ForNewPlayer(newPlayer, newIndex));
   co_await Wait(1);
   SetActive(blackPanel, false);
-  Log::Info("\u2705 Vehicle switched with panel: Old=" + std::to_string(oldIndex) + ", New=" + std::to_string(newIndex));
+  Log::Info("\u2705 Vehicle switched with panel: Old=" + std::to_string(oldIndex) +
+            ", New=" + std::to_string(newIndex));
 }
 
 Sequence VehicleSwitcher::ForNewPlayer(Ref<GameObject> newPlayer, int newIndex) {

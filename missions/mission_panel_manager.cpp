@@ -17,9 +17,7 @@ constexpr Color kDayFog{0.7137255f, 0.8117647f, 0.90588236f, 1};
 constexpr float kOfferDelay = 20;
 constexpr float kCoolDown = 15;
 
-GameObject* ActiveVehicle(const GameManager& gm) {
-  return ListEntryOrNull(gm.Playerr, GameManager::activePlayerIndex);
-}
+GameObject* ActiveVehicle(const GameManager& gm) { return ListEntryOrNull(gm.Playerr, GameManager::activePlayerIndex); }
 }  // namespace
 
 const ClassInfo& MissionPanelManager::Class() {

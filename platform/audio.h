@@ -14,7 +14,9 @@ class AudioSource : public Behaviour {
   bool playOnAwake = false;
 
   AudioSource() { wantsUpdate_ = false; }
-  explicit AudioSource(std::string c, bool looping = false) : clip(std::move(c)), loop(looping) { wantsUpdate_ = false; }
+  explicit AudioSource(std::string c, bool looping = false) : clip(std::move(c)), loop(looping) {
+    wantsUpdate_ = false;
+  }
 
   void Awake() override {
     if (playOnAwake) Play();

@@ -17,7 +17,7 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
   const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   const int64_t fromEpoch0 = era * 146097 + doe;  // days since 0000-03-01
-  return fromEpoch0 - 306;                         // 0001-01-01 is day 306 after 0000-03-01
+  return fromEpoch0 - 306;                        // 0001-01-01 is day 306 after 0000-03-01
 }
 
 void CivilFromDays(int64_t days, int& y, int& m, int& d) {
@@ -94,15 +94,14 @@ DateTime DateTime::LocalNow() {
   std::tm local{};
   localtime_r(&t, &local);
   int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  return FromCivil(CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec, ms});
+  return FromCivil(
+      CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms});
 }
 
 std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
   // YYYY-MM-DD HH:MM:SS
   // 0123456789012345678
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':')
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
     return std::nullopt;
   CivilTime c;
   if (!Digits(text, 0, 4, c.year) || !Digits(text, 5, 2, c.month) || !Digits(text, 8, 2, c.day) ||
@@ -122,8 +121,7 @@ std::string DateTime::ToIso() const {
 std::optional<DateTime> DateTime::ParseText(std::string_view text) {
   // MM/dd/yyyy HH:mm:ss
   // 0123456789012345678
-  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':')
+  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
     return std::nullopt;
   CivilTime c;
   if (!Digits(text, 0, 2, c.month) || !Digits(text, 3, 2, c.day) || !Digits(text, 6, 4, c.year) ||

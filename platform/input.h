@@ -26,7 +26,7 @@ struct InputState {
 struct TouchSteering {
   bool leftHeld = false;
   bool rightHeld = false;
-  float wheelDegrees = 0;  // positive clockwise
+  float wheelDegrees = 0;                   // positive clockwise
   static constexpr float kWheelLock = 180;  // the wheel's turn to full lock either way
 };
 

@@ -37,7 +37,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   if (f.Magnitude() == 0) return Quaternion::Identity();
   Vector3 r = Vector3::Cross(up, f).Normalized();
   // Looking straight along `up`: any right axis at a right angle to the forward one will do.
-  if (r.Magnitude() == 0) r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f).Normalized();
+  if (r.Magnitude() == 0)
+    r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f).Normalized();
   Vector3 u = Vector3::Cross(f, r);
   // The rotation matrix with columns r, u, f, as a quaternion.
   float m00 = r.x, m01 = u.x, m02 = f.x;

@@ -27,9 +27,9 @@
 namespace patrol {
 
 // Declares the reflection entry points of a behaviour class.
-#define PATROL_CLASS(Name)                      \
- public:                                       \
-  static const ::patrol::ClassInfo& Class();   \
+#define PATROL_CLASS(Name)                   \
+ public:                                     \
+  static const ::patrol::ClassInfo& Class(); \
   const ::patrol::ClassInfo* Info() const override { return &Class(); }
 
 enum class FieldKind { Bool, Int, Float, String, Object, List, Vector, Color };
@@ -240,8 +240,9 @@ class ClassBuilder {
   ClassBuilder& field(std::string name, T C::*member) {
     FieldInfo f;
     f.name = std::move(name);
-    Describe<T>(f, [member](const Behaviour* b) -> const T& { return static_cast<const C*>(b)->*member; },
-                [member](Behaviour* b) -> T& { return static_cast<C*>(b)->*member; });
+    Describe<T>(
+        f, [member](const Behaviour* b) -> const T& { return static_cast<const C*>(b)->*member; },
+        [member](Behaviour* b) -> T& { return static_cast<C*>(b)->*member; });
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -252,7 +253,8 @@ class ClassBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.isStatic = true;
-    Describe<T>(f, [var](const Behaviour*) -> const T& { return *var; }, [var](Behaviour*) -> T& { return *var; });
+    Describe<T>(
+        f, [var](const Behaviour*) -> const T& { return *var; }, [var](Behaviour*) -> T& { return *var; });
     f.reset = [var, initial] { *var = initial; };
     info_.fields.push_back(std::move(f));
     return *this;

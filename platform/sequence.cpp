@@ -40,9 +40,7 @@ Scheduler::Record* Scheduler::Find(SequenceId id) {
   return (r.handle && r.generation == id.generation) ? &r : nullptr;
 }
 
-const Scheduler::Record* Scheduler::Find(SequenceId id) const {
-  return const_cast<Scheduler*>(this)->Find(id);
-}
+const Scheduler::Record* Scheduler::Find(SequenceId id) const { return const_cast<Scheduler*>(this)->Find(id); }
 
 SequenceId Scheduler::Start(Behaviour* owner, std::string_view name, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();

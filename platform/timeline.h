@@ -17,9 +17,9 @@ namespace patrol {
 using ClipMixer = void (*)(PlayableBehaviour& data, GameObject& target, float weight, bool inside);
 
 struct TimelineClip {
-  double start = 0, end = 0;        // seconds of the timeline
-  double easeIn = 0, easeOut = 0;   // seconds over which the weight rises after the start and falls before the end
-  Ref<GameObject> target;           // the object the clip acts on
+  double start = 0, end = 0;       // seconds of the timeline
+  double easeIn = 0, easeOut = 0;  // seconds over which the weight rises after the start and falls before the end
+  Ref<GameObject> target;          // the object the clip acts on
   // An activation clip shows the target only inside the clip.
   bool activates = false;
   // A camera move takes the target from the first pose to the second over the clip and holds the second after it.
@@ -39,9 +39,9 @@ struct TimelineClip {
 
 class Timeline : public Behaviour {
  public:
-  std::string asset;    // the cut-scene it plays
-  double duration = 0;  // seconds
-  double time = 0;      // seconds played since it became active
+  std::string asset;                // the cut-scene it plays
+  double duration = 0;              // seconds
+  double time = 0;                  // seconds played since it became active
   std::vector<TimelineClip> clips;  // camera moves in the order they play
 
   Timeline() = default;

@@ -64,8 +64,7 @@ void VehicleCameraRig::Update() {
       break;
     }
     case Top:
-      transform().SetPositionAndRotation(at + Vector3{0, kTopHeight, 0},
-                                         Quaternion::Euler(90, car.eulerAngles().y, 0));
+      transform().SetPositionAndRotation(at + Vector3{0, kTopHeight, 0}, Quaternion::Euler(90, car.eulerAngles().y, 0));
       break;
     default:
       break;
@@ -74,7 +73,8 @@ void VehicleCameraRig::Update() {
 
 const ClassInfo& VehicleKit::Class() {
   static const ClassInfo info = [] {
-    ClassInfo i = ClassBuilder<VehicleKit>("VehicleKit").staticField("activePlayerVehicle", &activePlayerVehicle).build();
+    ClassInfo i =
+        ClassBuilder<VehicleKit>("VehicleKit").staticField("activePlayerVehicle", &activePlayerVehicle).build();
     // The controller mode is not a plain value; it goes back to the touch buttons with the vehicle.
     i.fields.back().reset = [] {
       activePlayerVehicle = nullptr;

@@ -109,8 +109,8 @@ void DailyRewardPolice::UpdateTimer() {
   }
   int64_t left = static_cast<int64_t>(static_cast<double>(rewardInterval) - elapsed);
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(left / 3600 % 24),
-                static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(left / 3600 % 24), static_cast<int>(left / 60 % 60),
+                static_cast<int>(left % 60));
   if (timerText) timerText->text = buf;
   Button* reward = At(rewardButtons, currentDay);
   if (reward && !reward->interactable) SetShown(At(adButtons, currentDay), true);

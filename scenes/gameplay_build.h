@@ -11,7 +11,7 @@
 namespace patrol {
 class GameManager;
 class VehicleSwitcher;
-}
+}  // namespace patrol
 
 namespace patrol::gameplay {
 

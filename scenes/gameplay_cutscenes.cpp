@@ -1,6 +1,6 @@
 // The clips of the missions' cut-scenes: each intro and outro timeline gets a camera that flies over the mission's
-// route, captions, fades from and to black, letterbox bars and a light for the night, all under the timeline's own object so that they
-// show only while it is active.
+// route, captions, fades from and to black, letterbox bars and a light for the night, all under the timeline's own
+// object so that they show only while it is active.
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +17,8 @@ namespace patrol::gameplay {
 namespace {
 
 const char* const kObjectives[] = {
-    "Follow the arrows to the finish point",
-    "Catch the target car and ram it to a stop",
-    "Chase the suspect down the road to the finish",
-    "Drive to the parking spot and park the car",
+    "Follow the arrows to the finish point",         "Catch the target car and ram it to a stop",
+    "Chase the suspect down the road to the finish", "Drive to the parking spot and park the car",
     "Reach the finish point ahead of the suspect",
 };
 
@@ -118,8 +116,10 @@ class Layer {
     GameObject* o = Panel(e_, "ScreenFaderBlack", canvas_, 0, 0, 1280, 720, false);
     auto* data = t_.gameObject().AddComponent<ScreenFaderBehaviour>();
     double length = end - start;
-    if (fromBlack) Add(o, data, &MixFade, start, end, 0, length);
-    else Add(o, data, &MixFade, start, end + 1, length, 0);
+    if (fromBlack)
+      Add(o, data, &MixFade, start, end, 0, length);
+    else
+      Add(o, data, &MixFade, start, end + 1, length, 0);
   }
 
  private:
@@ -219,8 +219,10 @@ void BuildCutscenes(Engine& e, GameManager& gm) {
     GameObject* camera = e.CreateObject("CutsceneCamera", o);
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>()->fieldOfView = 50;
-    if (i % 2 == 0) Intro(e, *t, camera, mission, route);
-    else Outro(e, *t, camera, route);
+    if (i % 2 == 0)
+      Intro(e, *t, camera, mission, route);
+    else
+      Outro(e, *t, camera, route);
     t->Evaluate();  // the first frame's pose and fades, before the timeline first plays
   }
 }

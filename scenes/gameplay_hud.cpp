@@ -33,8 +33,8 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   Btn(e, "Accelerate", controls, 1130, 560, 110, 110, "Gas");
   DrivingPedals(e, controls, gm);
   Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::changecentrolButton));
-  GameObject* musicBtn = &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))
-                              ->gameObject();
+  GameObject* musicBtn =
+      &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))->gameObject();
   gm.musicon = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
   gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
   gm.musicoff->SetActive(false);
@@ -94,9 +94,9 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
   for (int i = 0; i < 10; ++i) {
     bool countdown = i >= 5;
     auto onClick = Call(&gm, countdown ? &GameManager::SKipAfterFiveSec : &GameManager::skiponad);
-    gm.Skip_Btn.push_back(&Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50,
-                               "Skip", onClick, false)
-                               ->gameObject());
+    gm.Skip_Btn.push_back(
+        &Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50, "Skip", onClick, false)
+             ->gameObject());
   }
   GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 1060, 580, 200, 50, false);
   Label(e, "Countdown", countdown, 0, 0, 200, 50, "Skip 5");
@@ -107,7 +107,8 @@ void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* panel = Panel(e, "completepanel", canvas, 340, 120, 600, 480, false);
   Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
   gm.totalScoreText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
-  gm.doubleRewardBtn = Btn(e, "DoubleReward", panel, 150, 200, 300, 80, "Double reward", Call(&gm, &GameManager::DoubleReward));
+  gm.doubleRewardBtn =
+      Btn(e, "DoubleReward", panel, 150, 200, 300, 80, "Double reward", Call(&gm, &GameManager::DoubleReward));
   Btn(e, "Next", panel, 20, 380, 180, 80, "Next", Call(&gm, &GameManager::Next));
   Btn(e, "Home", panel, 210, 380, 180, 80, "Home", Call(&gm, &GameManager::Home));
   Btn(e, "Restart", panel, 400, 380, 180, 80, "Restart", Call(&gm, &GameManager::Restart));
@@ -131,11 +132,12 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   Label(e, "Text", hint, 0, 0, 400, 80, "Walk to a police car");
   gm.MoveForward_Image = hint;
   // On the character's own screen, so that it goes when the character gets in.
-  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas, 1080, 420, 160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
+  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas, 1080, 420,
+                         160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
                          ->gameObject();
-  gm.Startengine = &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine",
-                        Call(&gm, &GameManager::StartEngine), false)
-                        ->gameObject();
+  gm.Startengine =
+      &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine", Call(&gm, &GameManager::StartEngine), false)
+           ->gameObject();
   gm.Controls = Controls(e, canvas, gm);
   GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 20, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();

@@ -21,10 +21,10 @@ struct Road {
 // The avenue runs north-south along x = 0, the boulevard east-west along z = 0; the ring road closes them at 200 m.
 // The parking lot with the player vehicles lies south of the boulevard, the police station's lot further east.
 constexpr Road kRoads[] = {
-    {"Avenue", {0, 0.02f, 0}, {14, 0.04f, 420}},       {"Boulevard", {0, 0.02f, 0}, {420, 0.04f, 14}},
-    {"RingNorth", {0, 0.02f, 200}, {414, 0.04f, 14}},  {"RingSouth", {0, 0.02f, -200}, {414, 0.04f, 14}},
-    {"RingEast", {200, 0.02f, 0}, {14, 0.04f, 414}},   {"RingWest", {-200, 0.02f, 0}, {14, 0.04f, 414}},
-    {"ParkingLot", {45, 0.02f, -30}, {34, 0.04f, 24}}, {"ParkingAccess", {45, 0.02f, -12}, {8, 0.04f, 12}},
+    {"Avenue", {0, 0.02f, 0}, {14, 0.04f, 420}},        {"Boulevard", {0, 0.02f, 0}, {420, 0.04f, 14}},
+    {"RingNorth", {0, 0.02f, 200}, {414, 0.04f, 14}},   {"RingSouth", {0, 0.02f, -200}, {414, 0.04f, 14}},
+    {"RingEast", {200, 0.02f, 0}, {14, 0.04f, 414}},    {"RingWest", {-200, 0.02f, 0}, {14, 0.04f, 414}},
+    {"ParkingLot", {45, 0.02f, -30}, {34, 0.04f, 24}},  {"ParkingAccess", {45, 0.02f, -12}, {8, 0.04f, 12}},
     {"StationLot", {160, 0.02f, -20}, {20, 0.04f, 24}},
 };
 
@@ -70,8 +70,8 @@ void Traffic(Engine& e, GameManager& gm) {
     auto* t = car->AddComponent<TrafficBehavior>();
     t->Blinker = Solid(e, "Blinker", car, {0, 0.5f, 0}, ShapeKind::Box, {2, 0.1f, 4.5f}, {1, 0.6f, 0, 1}, 0, false);
     t->Headlights = Solid(e, "Headlights", car, {0, 0, 2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kLight);
-    t->BrakeLights = Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake,
-                           0, false);
+    t->BrakeLights =
+        Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake, 0, false);
     t->horn = car->AddComponent<AudioSource>("horn");
     AddWheels(e, car, {1.9f, 1.4f, 4.4f});
   }
@@ -81,8 +81,8 @@ void Props(Engine& e) {
   GameObject* root = Place(e, "Props", nullptr, {});
   int n = 0;
   for (const Vector3& p : kProps) {
-    GameObject* prop = Solid(e, "Cone" + std::to_string(n++), root, p, ShapeKind::Cylinder, {0.5f, 1, 0.5f},
-                             {1, 0.45f, 0, 1});
+    GameObject* prop =
+        Solid(e, "Cone" + std::to_string(n++), root, p, ShapeKind::Cylinder, {0.5f, 1, 0.5f}, {1, 0.45f, 0, 1});
     prop->tag = "Props";
     auto* rb = prop->AddComponent<Rigidbody>();
     rb->mass = 5;
@@ -108,8 +108,8 @@ void CheckPoints(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "MissionCheckPoints", nullptr, {});
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i + 1);
-    GameObject* marker = Solid(e, "CheckPoint" + n, root, kCheckPoints[i] + Vector3{0, 0.1f, 0},
-                               ShapeKind::Cylinder, {8, 0.2f, 8}, colors::kMarker, 0, false);
+    GameObject* marker = Solid(e, "CheckPoint" + n, root, kCheckPoints[i] + Vector3{0, 0.1f, 0}, ShapeKind::Cylinder,
+                               {8, 0.2f, 8}, colors::kMarker, 0, false);
     Zone(e, "Zone", marker, {0, 2, 0}, {12, 4, 12}, "MCP_" + n);
     gm.Missions_CheckPoint.push_back(marker);
   }

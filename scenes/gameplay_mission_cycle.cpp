@@ -43,15 +43,18 @@ void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
 void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   Ref<MissionPanelManager> cycle = &m;
   for (int i = 0; i < 5; ++i) {
-    GameObject* entry = gm.MobileMission_Pannel ? gm.MobileMission_Pannel->FindChild("Mission" + std::to_string(i + 1) + "Btn")
-                                                : nullptr;
-    if (auto* b = entry ? entry->GetComponent<Button>() : nullptr) b->onClick.Add([cycle, i] {
+    GameObject* entry = gm.MobileMission_Pannel
+                            ? gm.MobileMission_Pannel->FindChild("Mission" + std::to_string(i + 1) + "Btn")
+                            : nullptr;
+    if (auto* b = entry ? entry->GetComponent<Button>() : nullptr)
+      b->onClick.Add([cycle, i] {
         if (cycle) cycle->StartMission(i);
       });
   }
   if (auto* b = gm.Spwn_btn ? gm.Spwn_btn->GetComponent<Button>() : nullptr)
     b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
-  if (gm.Mobile_Pannel) Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 620, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
+  if (gm.Mobile_Pannel)
+    Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 620, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
   if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
     b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
   if (gm.completepanel)
@@ -62,8 +65,8 @@ void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
 // The figure thrown when mission 0's target car is rammed: standing beside it, with its animation and cry.
 GameObject* ThrownFigure(Engine& e, GameManager& gm) {
   GameObject* car = gm.ai_car.empty() ? nullptr : gm.ai_car[0].get();
-  GameObject* man = Solid(e, "Man", car, {2.2f, 0.2f, 0}, ShapeKind::Capsule, {0.5f, 1.7f, 0.5f},
-                          {0.8f, 0.6f, 0.4f, 1});
+  GameObject* man =
+      Solid(e, "Man", car, {2.2f, 0.2f, 0}, ShapeKind::Capsule, {0.5f, 1.7f, 0.5f}, {0.8f, 0.6f, 0.4f, 1});
   auto* animator = man->AddComponent<Animator>();
   animator->SetBool("idle", true);
   man->AddComponent<AudioSource>("scream");

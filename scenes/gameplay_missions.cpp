@@ -13,9 +13,9 @@ namespace patrol::gameplay {
 namespace {
 
 struct MissionLayout {
-  Vector3 start;       // where the mission's drive starts
+  Vector3 start;  // where the mission's drive starts
   float startHeading;
-  Vector3 finish;      // finish point (mission 1 ends on its target car only)
+  Vector3 finish;  // finish point (mission 1 ends on its target car only)
   bool hasFinish;
   Vector3 carOn;       // zone that brings out the AI car
   double introLength;  // seconds

@@ -5,11 +5,11 @@
 namespace patrol::gameplay {
 namespace {
 
-constexpr float kLaneOffset = 3.5f;    // lane centre from the road's centre line
-constexpr float kCornerRadius = 8;     // of the quarter circle a car turns along
-constexpr float kArriveRadius = 4;     // the corner points lie about 4 m apart
+constexpr float kLaneOffset = 3.5f;  // lane centre from the road's centre line
+constexpr float kCornerRadius = 8;   // of the quarter circle a car turns along
+constexpr float kArriveRadius = 4;   // the corner points lie about 4 m apart
 constexpr float kRideHeight = 0.8f;
-constexpr int kArcSteps = 3;           // quarter circle in 30 degree steps
+constexpr int kArcSteps = 3;  // quarter circle in 30 degree steps
 
 // The lane's corners in driving order, each with the direction the car arrives in: north-west (reached going
 // north), north-east (going east), south-east (going south), south-west (going west).
@@ -19,8 +19,7 @@ struct Corner {
 };
 
 void Corners(const RoadLoop& l, Corner out[4]) {
-  const float w = l.west + kLaneOffset, e = l.east - kLaneOffset, s = l.south + kLaneOffset,
-              n = l.north - kLaneOffset;
+  const float w = l.west + kLaneOffset, e = l.east - kLaneOffset, s = l.south + kLaneOffset, n = l.north - kLaneOffset;
   out[0] = {{w, kRideHeight, n}, {0, 0, 1}};
   out[1] = {{e, kRideHeight, n}, {1, 0, 0}};
   out[2] = {{e, kRideHeight, s}, {0, 0, -1}};

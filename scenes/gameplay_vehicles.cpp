@@ -24,8 +24,8 @@ constexpr ParkedVehicle kPlayerVehicles[] = {
 };
 
 // The five lights of the rear: left, right, high centre, and two low ones.
-constexpr Vector3 kBrakeLightSpots[] = {{-0.7f, 0, -2.3f}, {0.7f, 0, -2.3f}, {0, 0.7f, -2.1f},
-                                        {-0.5f, -0.4f, -2.3f}, {0.5f, -0.4f, -2.3f}};
+constexpr Vector3 kBrakeLightSpots[] = {
+    {-0.7f, 0, -2.3f}, {0.7f, 0, -2.3f}, {0, 0.7f, -2.1f}, {-0.5f, -0.4f, -2.3f}, {0.5f, -0.4f, -2.3f}};
 
 GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, int index, GameManager& gm) {
   GameObject* car = Solid(e, v.name, root, v.spot, ShapeKind::Box, {2, 1.5f, 4.6f}, v.paint);
@@ -46,12 +46,12 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
   }
   GameObject* brakeLights = Place(e, "BrakeLights", car, {});
   for (const Vector3& spot : kBrakeLightSpots) {
-    auto* lamp = Solid(e, "BrakeLight", brakeLights, spot, ShapeKind::Box, {0.3f, 0.15f, 0.05f}, colors::kBrake,
-                       0, false);
+    auto* lamp =
+        Solid(e, "BrakeLight", brakeLights, spot, ShapeKind::Box, {0.3f, 0.15f, 0.05f}, colors::kBrake, 0, false);
     lamp->GetComponent<Shape>()->emissive = true;
   }
-  GameObject* pickPoint = Solid(e, std::string("PickPoint") + std::to_string(index), root,
-                                v.spot + Vector3{0, 3, 0}, ShapeKind::Cylinder, {1, 0.2f, 1}, colors::kMarker);
+  GameObject* pickPoint = Solid(e, std::string("PickPoint") + std::to_string(index), root, v.spot + Vector3{0, 3, 0},
+                                ShapeKind::Cylinder, {1, 0.2f, 1}, colors::kMarker);
   AddWheels(e, car, {2, 1.5f, 4.6f});
   gm.Playerr.push_back(car);
   gm.Player_PickPoint.push_back(pickPoint);

@@ -15,9 +15,9 @@ constexpr int kDayCoins[kDays] = {100, 200, 300, 400, 500, 750, 1000};
 
 // The wheel's sectors in degrees with their coins; the no-prize and free-spin sectors pay 0.
 const SpinningWheel::RotationRewardRange kSectors[] = {
-    {0, 26.56f, 1000, false},          {26.56f, 67.936f, 0, false},    {67.936f, 115.797f, 500, false},
-    {115.797f, 157.696f, 0, true},     {157.696f, 206.871f, 250, false}, {206.871f, 248.679f, 0, false},
-    {248.679f, 296.587f, 100, false},  {296.587f, 338.886f, 0, true},  {338.886f, 360, 1000, false},
+    {0, 26.56f, 1000, false},         {26.56f, 67.936f, 0, false},      {67.936f, 115.797f, 500, false},
+    {115.797f, 157.696f, 0, true},    {157.696f, 206.871f, 250, false}, {206.871f, 248.679f, 0, false},
+    {248.679f, 296.587f, 100, false}, {296.587f, 338.886f, 0, true},    {338.886f, 360, 1000, false},
 };
 
 void BuildDay(Engine& e, GameObject* panel, DailyRewardPolice* d, int i) {

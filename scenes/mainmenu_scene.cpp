@@ -45,10 +45,9 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
 
   GameObject* offroad = Picture(e, canvas, "OffroadLevelselectionpanel", {0, 0, 1280, 720}, false);
   for (int i = 0; i < 3; ++i)
-    m->OffRoadLevels.push_back(
-        &MakeButton(e, offroad, "OffroadLevel" + std::to_string(i + 1), "Off-road " + std::to_string(i + 1),
-                    {250.0f + i * 280, 280, 220, 180})
-             ->gameObject());
+    m->OffRoadLevels.push_back(&MakeButton(e, offroad, "OffroadLevel" + std::to_string(i + 1),
+                                           "Off-road " + std::to_string(i + 1), {250.0f + i * 280, 280, 220, 180})
+                                    ->gameObject());
   m->OffroadLevelselectionpanel = offroad;
 }
 
@@ -101,8 +100,10 @@ void BuildCards(Engine& e, GameObject* canvas, MainMenu* m) {
   m->Score_Data = score;
 
   GameObject* card = Picture(e, canvas, "Profile_Data", {20, 20, 420, 120});
-  for (int i = 0; i < kAvatars; ++i) m->Profile_Images.push_back(Picture(e, card, "Avatar" + std::to_string(i), {0, 0, 110, 110}));
-  for (int i = 0; i < kFlags; ++i) m->Flag_Images.push_back(Picture(e, card, "Flag" + std::to_string(i), {120, 62, 80, 48}));
+  for (int i = 0; i < kAvatars; ++i)
+    m->Profile_Images.push_back(Picture(e, card, "Avatar" + std::to_string(i), {0, 0, 110, 110}));
+  for (int i = 0; i < kFlags; ++i)
+    m->Flag_Images.push_back(Picture(e, card, "Flag" + std::to_string(i), {120, 62, 80, 48}));
   m->Name_Text = Label(e, card, "Name_Text", "Guest", {120, 0, 300, 56});
   m->Gender_Text = Label(e, card, "Gender_Text", "Male", {210, 62, 200, 48});
   m->Profile_Data = card;

@@ -32,8 +32,8 @@ inline Text* Label(Engine& e, GameObject* parent, const std::string& name, const
 }
 
 // A button with its picture and caption; touch targets are at least 48 px high.
-inline Button* MakeButton(Engine& e, GameObject* parent, const std::string& name, const std::string& caption,
-                          Box r, bool shown = true) {
+inline Button* MakeButton(Engine& e, GameObject* parent, const std::string& name, const std::string& caption, Box r,
+                          bool shown = true) {
   if (r.height < 48) r.height = 48;
   GameObject* o = Picture(e, parent, name, r, shown);
   o->AddComponent<Text>(caption);

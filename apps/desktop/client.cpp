@@ -28,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // The window with what draws into it.
 struct Screen {
@@ -86,8 +88,10 @@ struct Stats {
     std::printf("frames %zu, frame time median %.2f ms, 99th percentile %.2f ms\n", frameMs.size(),
                 Percentile(frameMs, 50), Percentile(frameMs, 99));
     std::printf("first frame drawn after %.3f s, ", firstFrame);
-    if (firstMenu < 0) std::printf("no main-menu frame\n");
-    else std::printf("first main-menu frame after %.3f s\n", firstMenu);
+    if (firstMenu < 0)
+      std::printf("no main-menu frame\n");
+    else
+      std::printf("first main-menu frame after %.3f s\n", firstMenu);
     std::printf("peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
 };

@@ -41,7 +41,9 @@ InputState FromGamepad(SDL_GameController* pad) {
   InputState in;
   if (!pad) return in;
   constexpr float kStickZone = 0.15f, kTriggerZone = 0.05f;
-  auto axis = [&](SDL_GameControllerAxis a) { return std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f); };
+  auto axis = [&](SDL_GameControllerAxis a) {
+    return std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f);
+  };
   in.moveX = DeadZone(axis(SDL_CONTROLLER_AXIS_LEFTX), kStickZone);
   in.moveY = -DeadZone(axis(SDL_CONTROLLER_AXIS_LEFTY), kStickZone);  // the stick's y grows downwards
   in.steer = in.moveX;
@@ -65,8 +67,8 @@ InputState FromTouch(const std::string& held, float wheelDegrees, MobileControll
 
 InputState Combine(const InputState& a, const InputState& b) {
   auto stronger = [](float x, float y) { return std::fabs(x) >= std::fabs(y) ? x : y; };
-  return {stronger(a.moveX, b.moveX), stronger(a.moveY, b.moveY),     stronger(a.throttle, b.throttle),
-          stronger(a.brake, b.brake), stronger(a.steer, b.steer),     a.handbrake || b.handbrake};
+  return {stronger(a.moveX, b.moveX), stronger(a.moveY, b.moveY), stronger(a.throttle, b.throttle),
+          stronger(a.brake, b.brake), stronger(a.steer, b.steer), a.handbrake || b.handbrake};
 }
 
 const std::vector<std::string>& ControlsForKey(SDL_Keycode key) {

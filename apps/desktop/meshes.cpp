@@ -8,9 +8,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 20;
 
-void Vertex(MeshData& m, Vector3 p, Vector3 n) {
-  m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void Vertex(MeshData& m, Vector3 p, Vector3 n) { m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 uint32_t Count(const MeshData& m) { return static_cast<uint32_t>(m.vertices.size() / 6); }
 
@@ -30,8 +28,10 @@ MeshData Box() {
     for (float s : {-1.0f, 1.0f}) {
       Vector3 n = axes[a] * s;
       Vector3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
-      if (s > 0) Quad(m, n * 0.5f, u, v, n);
-      else Quad(m, n * 0.5f, v, u, n);
+      if (s > 0)
+        Quad(m, n * 0.5f, u, v, n);
+      else
+        Quad(m, n * 0.5f, v, u, n);
     }
   return m;
 }
@@ -56,8 +56,10 @@ void Cap(MeshData& m, float y, float ny) {
   Ring(m, y, 0.5f, [&](float) { return Vector3{0, ny, 0}; });
   // Wound counter-clockwise seen from the side the normal points to, as every face here.
   for (uint32_t i = 0; i < kSegments; ++i) {
-    if (ny > 0) m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
-    else m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+    if (ny > 0)
+      m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
+    else
+      m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
   }
 }
 
@@ -84,7 +86,9 @@ MeshData Sphere(float radius, float stretch) {
     float y = std::sin(lat) * radius + (lat < 0 ? -stretch : lat > 0 ? stretch : 0) / 2;
     float r = std::cos(lat) * radius;
     uint32_t current = Count(m);
-    Ring(m, y, r, [&](float a) { return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)}; });
+    Ring(m, y, r, [&](float a) {
+      return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
+    });
     if (j > 0) Strip(m, previous, current);
     previous = current;
   }

@@ -134,7 +134,8 @@ void SetColor3(unsigned program, const char* name, const Color& c) { glUniform3f
 // The cofactor matrix of the model's 3x3 part turns normals the right way even when a scale is zero (a flat plane).
 // Returns whether the model mirrors (a negative scale), which turns its faces' winding over.
 bool NormalMatrix(const Mat4& m, float out[9]) {
-  Vector3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  Vector3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+      c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
   float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0 ? -1.0f : 1.0f;
   Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign, Vector3::Cross(a, b) * sign};
   for (int i = 0; i < 3; ++i) {

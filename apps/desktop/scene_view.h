@@ -36,7 +36,8 @@ struct SceneView {
   Color sunColor{1, 0.97f, 0.9f, 1};
 };
 
-// Every enabled shape of an active object whose renderer (if it has one) is enabled, and the settings of the running scene; with no active camera, a view that frames all shapes.
+// Every enabled shape of an active object whose renderer (if it has one) is enabled, and the settings of the running
+// scene; with no active camera, a view that frames all shapes.
 SceneView CollectScene(const Engine& engine);
 // World matrix of an object: position, rotation and the product of the scales up its hierarchy.
 Mat4 WorldMatrix(const GameObject& object);

@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
     patrol::desktop::Rect r{static_cast<float>(std::atof(argv[4])), static_cast<float>(std::atof(argv[5])),
                             static_cast<float>(std::atof(argv[6])), static_cast<float>(std::atof(argv[7]))};
     double diff = patrol::desktop::MeanDifference(a, b, r), min = Arg(argc, argv, 8, 8);
-    return Verdict(diff > min, "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) +
-                                   " wanted)");
+    return Verdict(diff > min,
+                   "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) + " wanted)");
   }
-  std::fprintf(stderr, "usage: patrol-shot-check varied FILE [MIN] | darker DARK BRIGHT [MARGIN] | "
-                       "differs A B X Y W H [MIN]\n");
+  std::fprintf(stderr,
+               "usage: patrol-shot-check varied FILE [MIN] | darker DARK BRIGHT [MARGIN] | "
+               "differs A B X Y W H [MIN]\n");
   return 2;
 }

@@ -110,7 +110,8 @@ std::vector<Voice> SoundScene::Collect(const Engine& engine) {
         auto it = playCounts_.find(id);
         int before = it == playCounts_.end() ? 0 : it->second;
         // A new id for every start, so that a sound started again begins from its start.
-        if (s->playCount() > before) voices.push_back({id ^ (static_cast<uintptr_t>(s->playCount()) << 48), sound, volume, 1, true});
+        if (s->playCount() > before)
+          voices.push_back({id ^ (static_cast<uintptr_t>(s->playCount()) << 48), sound, volume, 1, true});
       }
     }
   });

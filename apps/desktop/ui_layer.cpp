@@ -28,11 +28,16 @@ std::string Lower(std::string s) {
 
 // Pictures are drawn as coloured panels: a colour named in the picture's name, else one picked from the name.
 ImU32 ImageColour(const std::string& sprite) {
-  static const NamedColour kNamed[] = {{"black", 0, 0, 0},          {"white", 0.95f, 0.95f, 0.95f},
-                                       {"red", 0.8f, 0.15f, 0.15f},  {"green", 0.2f, 0.65f, 0.25f},
-                                       {"blue", 0.2f, 0.35f, 0.8f},  {"yellow", 0.95f, 0.8f, 0.15f},
-                                       {"orange", 0.95f, 0.5f, 0.1f}, {"gold", 0.9f, 0.72f, 0.2f},
-                                       {"grey", 0.5f, 0.5f, 0.5f},   {"fade", 0, 0, 0}};
+  static const NamedColour kNamed[] = {{"black", 0, 0, 0},
+                                       {"white", 0.95f, 0.95f, 0.95f},
+                                       {"red", 0.8f, 0.15f, 0.15f},
+                                       {"green", 0.2f, 0.65f, 0.25f},
+                                       {"blue", 0.2f, 0.35f, 0.8f},
+                                       {"yellow", 0.95f, 0.8f, 0.15f},
+                                       {"orange", 0.95f, 0.5f, 0.1f},
+                                       {"gold", 0.9f, 0.72f, 0.2f},
+                                       {"grey", 0.5f, 0.5f, 0.5f},
+                                       {"fade", 0, 0, 0}};
   std::string name = Lower(sprite);
   for (const auto& c : kNamed)
     if (name.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
@@ -181,10 +186,18 @@ bool UiLayer::KeyboardInput(const std::vector<UiItem>& items, const Pointer& p, 
   if (k < 0) return true;
   const Key& key = kb.keys[k];
   switch (key.action) {
-    case KeyAction::Type: TypeText(key.typed); break;
-    case KeyAction::Backspace: Backspace(); break;
-    case KeyAction::Shift: shifted_ = !shifted_; break;
-    case KeyAction::Done: Unfocus(); break;
+    case KeyAction::Type:
+      TypeText(key.typed);
+      break;
+    case KeyAction::Backspace:
+      Backspace();
+      break;
+    case KeyAction::Shift:
+      shifted_ = !shifted_;
+      break;
+    case KeyAction::Done:
+      Unfocus();
+      break;
   }
   return true;
 }
@@ -249,8 +262,8 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   if (item.button) {
     bool on = item.button->interactable;
     bool down = on && hovered && pressed_ == item.object;
-    ImU32 colour = !on ? Rgba(0.35f, 0.35f, 0.38f, 0.9f)
-                   : down ? Rgba(0.1f, 0.3f, 0.6f, 0.95f)
+    ImU32 colour = !on       ? Rgba(0.35f, 0.35f, 0.38f, 0.9f)
+                   : down    ? Rgba(0.1f, 0.3f, 0.6f, 0.95f)
                    : hovered ? Rgba(0.3f, 0.55f, 0.95f, 0.95f)
                              : Rgba(0.18f, 0.42f, 0.82f, item.image ? 0.45f : 0.92f);
     dl->AddRectFilled(a, b, colour, rounding);
@@ -261,8 +274,8 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     float cy = r.y + r.h / 2, track = std::max(4 * scale, r.h * 0.2f);
     dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w, cy + track / 2), Rgba(0.2f, 0.2f, 0.25f, 0.9f),
                       track / 2);
-    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w * t, cy + track / 2),
-                      Rgba(0.3f, 0.6f, 1.0f, 0.95f), track / 2);
+    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w * t, cy + track / 2), Rgba(0.3f, 0.6f, 1.0f, 0.95f),
+                      track / 2);
     dl->AddCircleFilled(ImVec2(r.x + r.w * t, cy), std::max(8 * scale, r.h * 0.35f),
                         hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
   }
@@ -272,8 +285,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     dl->AddRect(a, b, focused ? Rgba(0.3f, 0.6f, 1.0f) : Rgba(0.4f, 0.4f, 0.45f), rounding, 0, 2 * scale);
     float size = std::clamp(r.h * 0.55f, 10.0f, 30 * scale + 10);
     std::string shown = item.input->text + (focused && (static_cast<int>(ImGui::GetTime() * 2) % 2 == 0) ? "|" : "");
-    dl->AddText(font_, size, ImVec2(r.x + 8 * scale, r.y + (r.h - size) / 2), Rgba(0.05f, 0.05f, 0.08f),
-                shown.c_str());
+    dl->AddText(font_, size, ImVec2(r.x + 8 * scale, r.y + (r.h - size) / 2), Rgba(0.05f, 0.05f, 0.08f), shown.c_str());
   }
   if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
     const std::string& s = item.text->text;
@@ -286,8 +298,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
       extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     }
     ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
-    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a),
-                s.c_str());
+    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());
     dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), s.c_str());
   }
   if (const auto* nav = item.object->GetComponent<NavigationDisplay>(); nav && nav->enabled())

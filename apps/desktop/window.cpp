@@ -156,7 +156,8 @@ bool Window::SavePng(const std::string& path) const {
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   const size_t row = static_cast<size_t>(w) * 3;
   for (int y = 0; y < h; ++y)
-    std::copy_n(pixels.begin() + static_cast<long>((h - 1 - y) * row), row, flipped.begin() + static_cast<long>(y * row));
+    std::copy_n(pixels.begin() + static_cast<long>((h - 1 - y) * row), row,
+                flipped.begin() + static_cast<long>(y * row));
   return stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row)) != 0;
 }
 

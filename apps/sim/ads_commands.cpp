@@ -37,7 +37,8 @@ adsdk::Sdk* SdkOrFail(Runner& r, const Command& c) {
 
 void SetupCommands() {
   Add("ads off", "", false, [](Runner&, const Command&, const Args&) { PersistentAds().enabled = false; });
-  Add("ads debug", "B", false, [](Runner&, const Command&, const Args& a) { PersistentAds().debugMode = Switch(a[0]); });
+  Add("ads debug", "B", false,
+      [](Runner&, const Command&, const Args& a) { PersistentAds().debugMode = Switch(a[0]); });
   Add("ads test-mode", "B", false,
       [](Runner&, const Command&, const Args& a) { PersistentAds().testMode = Switch(a[0]); });
   Add("ads memory-gate", "B", false,

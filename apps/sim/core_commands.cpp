@@ -37,12 +37,10 @@ void Add(std::string key, std::string pattern, bool needsApp,
 // --- Store, device and time ---
 
 void StoreCommands() {
-  Add("store int", "W I", false, [](Runner& r, const Command&, const Args& a) {
-    r.app().store().SetInt(a[0], std::stoi(a[1]));
-  });
-  Add("store string", "W T", false, [](Runner& r, const Command&, const Args& a) {
-    r.app().store().SetString(a[0], a[1]);
-  });
+  Add("store int", "W I", false,
+      [](Runner& r, const Command&, const Args& a) { r.app().store().SetInt(a[0], std::stoi(a[1])); });
+  Add("store string", "W T", false,
+      [](Runner& r, const Command&, const Args& a) { r.app().store().SetString(a[0], a[1]); });
   Add("store clear", "", false, [](Runner& r, const Command&, const Args&) { r.app().store().DeleteAll(); });
   Add("expect store int", "W I", false, [](Runner& r, const Command& c, const Args& a) {
     KeyValueStore& s = r.app().store();
@@ -54,21 +52,17 @@ void StoreCommands() {
     std::string v = s.GetString(a[0], "");
     r.Check(c, s.HasKey(a[0]) && v == a[1], s.HasKey(a[0]) ? "\"" + v + "\"" : "absent");
   });
-  Add("expect store absent", "W", false, [](Runner& r, const Command& c, const Args& a) {
-    r.Check(c, !r.app().store().HasKey(a[0]), "a stored value");
-  });
+  Add("expect store absent", "W", false,
+      [](Runner& r, const Command& c, const Args& a) { r.Check(c, !r.app().store().HasKey(a[0]), "a stored value"); });
 }
 
 void DeviceCommands() {
-  Add("device memory", "I", false, [](Runner& r, const Command&, const Args& a) {
-    r.app().host().device.systemMemoryMB = std::stoi(a[0]);
-  });
-  Add("device internet", "B", false, [](Runner& r, const Command&, const Args& a) {
-    r.app().host().device.internetReachable = Switch(a[0]);
-  });
-  Add("clock advance", "N", false, [](Runner& r, const Command&, const Args& a) {
-    r.app().host().device.AdvanceClock(Num(a[0]));
-  });
+  Add("device memory", "I", false,
+      [](Runner& r, const Command&, const Args& a) { r.app().host().device.systemMemoryMB = std::stoi(a[0]); });
+  Add("device internet", "B", false,
+      [](Runner& r, const Command&, const Args& a) { r.app().host().device.internetReachable = Switch(a[0]); });
+  Add("clock advance", "N", false,
+      [](Runner& r, const Command&, const Args& a) { r.app().host().device.AdvanceClock(Num(a[0])); });
   Add("clock", "T", false, [](Runner& r, const Command& c, const Args& a) {
     auto at = DateTime::ParseIso(a[0]);
     if (!at) return r.Fail(c, "a date that is not YYYY-MM-DD HH:MM:SS");
@@ -197,7 +191,8 @@ void ObjectChecks() {
     r.Check(c, o == nullptr, o ? "the object " + o->name : "");
   });
   Add("expect self", "R B", true, [](Runner& r, const Command& c, const Args& a) {
-    if (GameObject* o = r.ObjectOrFail(c, a[0])) r.Check(c, o->activeSelf() == Switch(a[1]), o->activeSelf() ? "on" : "off");
+    if (GameObject* o = r.ObjectOrFail(c, a[0]))
+      r.Check(c, o->activeSelf() == Switch(a[1]), o->activeSelf() ? "on" : "off");
   });
   Add("expect text", "R T", true, [](Runner& r, const Command& c, const Args& a) {
     if (auto* t = r.ComponentOrFail<Text>(c, a[0], "text")) r.Check(c, t->text == a[1], "\"" + t->text + "\"");
@@ -246,10 +241,14 @@ void LogChecks() {
     std::optional<LogLevel> level;
     std::string text = a.back();
     if (a.size() == 2) {
-      if (a[0] == "warning") level = LogLevel::Warning;
-      else if (a[0] == "error") level = LogLevel::Error;
-      else if (a[0] == "info") level = LogLevel::Info;
-      else return r.Fail(c, "a level that is not info, warning or error");
+      if (a[0] == "warning")
+        level = LogLevel::Warning;
+      else if (a[0] == "error")
+        level = LogLevel::Error;
+      else if (a[0] == "info")
+        level = LogLevel::Info;
+      else
+        return r.Fail(c, "a level that is not info, warning or error");
     }
     const auto& lines = Log::Lines();
     for (size_t i = r.logMark(); i < lines.size(); ++i) {

@@ -75,9 +75,11 @@ double WallSeconds() {
 // How fast the drive ran against real time, and the whole demo's wall time.
 void SayFigures(const Narrator& n, double demoWall) {
   char line[160];
-  std::snprintf(line, sizeof line, "demo: driving took %.1f s of game time in %.1f ms (%.0f times real time); the "
-                "whole demo %.0f ms", n.driving.game, n.driving.wall * 1000,
-                n.driving.wall > 0 ? n.driving.game / n.driving.wall : 0.0, demoWall * 1000);
+  std::snprintf(line, sizeof line,
+                "demo: driving took %.1f s of game time in %.1f ms (%.0f times real time); the "
+                "whole demo %.0f ms",
+                n.driving.game, n.driving.wall * 1000, n.driving.wall > 0 ? n.driving.game / n.driving.wall : 0.0,
+                demoWall * 1000);
   n.Say(line);
 }
 

@@ -55,9 +55,8 @@ bool GiveUp(Narrator& n, const std::string& what, double seconds) {
 
 bool WalkLeg(Narrator& n, GameObject& character, const Vector3& target, double seconds) {
   Autopilot::WalkTowards(character.transform, target);
-  bool there = n.RunUntil(seconds, [&] {
-    return Autopilot::WalkTowards(character.transform, target) <= AutopilotTuning::kArrive;
-  });
+  bool there = n.RunUntil(
+      seconds, [&] { return Autopilot::WalkTowards(character.transform, target) <= AutopilotTuning::kArrive; });
   Input::State().moveX = Input::State().moveY = 0;
   return there || GiveUp(n, "walking to the police car", seconds);
 }
@@ -65,9 +64,7 @@ bool WalkLeg(Narrator& n, GameObject& character, const Vector3& target, double s
 bool DriveLeg(Narrator& n, GameObject& car, const std::function<Vector3()>& target, float speed, double seconds,
               const std::function<bool()>& arrived, const std::string& what) {
   auto* body = car.GetComponent<Rigidbody>();
-  auto steer = [&] {
-    Autopilot::DriveTowards(car.transform, body ? body->velocity : Vector3{}, target(), speed);
-  };
+  auto steer = [&] { Autopilot::DriveTowards(car.transform, body ? body->velocity : Vector3{}, target(), speed); };
   steer();
   const double game = n.app().engine()->time().time;
   const auto wall = std::chrono::steady_clock::now();

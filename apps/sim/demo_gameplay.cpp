@@ -42,8 +42,9 @@ bool Press(Narrator& n, const Ref<GameObject>& control, const char* what) {
 bool DriveOntoTheBoulevard(Narrator& n, GameManager& gm, GameObject& car) {
   constexpr float kLotSpeed = 12;  // m/s
   const Vector3 exit{car.transform.position().x, 0, -8};
-  if (!DriveLeg(n, car, [&] { return exit; }, kLotSpeed, kLegSeconds,
-                [&] { return car.transform.position().z > exit.z; }, "driving out of the parking lot"))
+  if (!DriveLeg(
+          n, car, [&] { return exit; }, kLotSpeed, kLegSeconds, [&] { return car.transform.position().z > exit.z; },
+          "driving out of the parking lot"))
     return false;
   n.Say("demo: speed display " + (gm.speedText ? gm.speedText->text : std::string("missing")));
   return true;

@@ -23,7 +23,8 @@ bool Shown(Narrator& n, const char* object) {
 bool ProfileSetup(Narrator& n) {
   if (!Shown(n, "profilepanel")) return false;
   n.Say("demo: first run, the profile set-up");
-  if (auto* field = n.app().engine()->FindByName("NameInput")->GetComponent<InputField>()) field->SetText("Officer Lee");
+  if (auto* field = n.app().engine()->FindByName("NameInput")->GetComponent<InputField>())
+    field->SetText("Officer Lee");
   return Tap(n, "FemaleButton") && Tap(n, "AvatarButton2") && Tap(n, "SaveProfileButton") && Tap(n, "FlagButton3") &&
          Tap(n, "SaveCountryButton");
 }

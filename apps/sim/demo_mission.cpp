@@ -52,8 +52,9 @@ bool DemoMission(Narrator& n) {
   if (!vehicle || !zone || !offer || !target) return false;
   n.Say("demo: driving into the check point of mission 2");
   const Vector3 checkPoint = zone->transform.position();
-  if (!DriveLeg(n, *vehicle, [&] { return checkPoint; }, kCruise, kLegSeconds,
-                [&] { return ActiveInHierarchy(offer); }, "driving into the check point"))
+  if (!DriveLeg(
+          n, *vehicle, [&] { return checkPoint; }, kCruise, kLegSeconds, [&] { return ActiveInHierarchy(offer); },
+          "driving into the check point"))
     return false;
   if (!Press(n, offer->FindChild("Accept"), "accept")) return false;
   Autopilot::Halt();
@@ -62,12 +63,14 @@ bool DemoMission(Narrator& n) {
   gm->skip();
   // West along the boulevard until the car-on zone brings the target car out ahead.
   const Vector3 west{-200, 0, -3.5f};
-  if (!DriveLeg(n, *vehicle, [&] { return west; }, kCruise, kLegSeconds, [&] { return ActiveInHierarchy(target); },
-                "looking for the target car"))
+  if (!DriveLeg(
+          n, *vehicle, [&] { return west; }, kCruise, kLegSeconds, [&] { return ActiveInHierarchy(target); },
+          "looking for the target car"))
     return false;
   n.Say("demo: ramming the target car");
-  if (!DriveLeg(n, *vehicle, [&] { return target ? target->transform.position() : west; }, kRam, kLegSeconds,
-                [&] { return !target || !target->CompareTag("car1"); }, "chasing the target car"))
+  if (!DriveLeg(
+          n, *vehicle, [&] { return target ? target->transform.position() : west; }, kRam, kLegSeconds,
+          [&] { return !target || !target->CompareTag("car1"); }, "chasing the target car"))
     return false;
   Autopilot::Halt();
   if (!n.RunUntil(30, [&] { return ActiveInHierarchy(gm->completepanel); })) return false;

@@ -91,7 +91,8 @@ void VehicleChecks() {
     CheckSameObject(r, c, a[0], v ? &v->gameObject() : nullptr);
   });
   Add("expect follows", "W", [](Runner& r, const Command& c, const Args& a) {
-    if (auto* rig = RigOrFail(r, c)) CheckSameObject(r, c, a[0], rig->followed ? &rig->followed->gameObject() : nullptr);
+    if (auto* rig = RigOrFail(r, c))
+      CheckSameObject(r, c, a[0], rig->followed ? &rig->followed->gameObject() : nullptr);
   });
   Add("expect chase", "N N", [](Runner& r, const Command& c, const Args& a) {
     if (auto* rig = RigOrFail(r, c))
@@ -117,14 +118,16 @@ void SceneChecks() {
     const Color& f = RenderSettings::fogColor;
     bool ok = Near(f.r, Num(a[0])) && Near(f.g, Num(a[1])) && Near(f.b, Num(a[2])) && Near(f.a, Num(a[3]));
     if (a.size() == 5) ok = ok && Near(RenderSettings::fogDensity, Num(a[4]), 1e-7);
-    r.Check(c, ok, Fmt(f.r) + " " + Fmt(f.g) + " " + Fmt(f.b) + " " + Fmt(f.a) + " density " +
-                       Fmt(RenderSettings::fogDensity));
+    r.Check(
+        c, ok,
+        Fmt(f.r) + " " + Fmt(f.g) + " " + Fmt(f.b) + " " + Fmt(f.a) + " density " + Fmt(RenderSettings::fogDensity));
   });
   Add("expect sky", "I", [](Runner& r, const Command& c, const Args& a) {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return r.Fail(c, "no GameManager");
     size_t n = std::stoul(a[0]);
-    if (n >= gm->myskybox.size()) return r.Fail(c, "GameManager.myskybox has " + std::to_string(gm->myskybox.size()) + " entries");
+    if (n >= gm->myskybox.size())
+      return r.Fail(c, "GameManager.myskybox has " + std::to_string(gm->myskybox.size()) + " entries");
     Material* sky = RenderSettings::skybox.get();
     r.Check(c, sky && sky == gm->myskybox[n].get(), sky ? sky->name : "no sky");
   });

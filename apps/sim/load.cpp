@@ -66,7 +66,9 @@ int RunLoad(int argc, char** argv) {
   int actors = 0, frames = 0;
   for (int i = 2; i < argc; i += 2) {
     if (i + 1 >= argc) return LoadUsage();
-    int* into = std::strcmp(argv[i], "--actors") == 0 ? &actors : std::strcmp(argv[i], "--frames") == 0 ? &frames : nullptr;
+    int* into = std::strcmp(argv[i], "--actors") == 0   ? &actors
+                : std::strcmp(argv[i], "--frames") == 0 ? &frames
+                                                        : nullptr;
     if (!into || !PositiveInt(argv[i + 1], *into)) return LoadUsage();
   }
   if (actors == 0 || frames == 0) return LoadUsage();

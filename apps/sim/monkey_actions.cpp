@@ -30,11 +30,16 @@ Scan ScanScene(Engine& engine) {
   engine.ForEachObject([&](GameObject& o) {
     for (auto& c : o.components()) {
       Component* p = c.get();
-      if (auto* b = dynamic_cast<Button*>(p)) s.buttons.push_back(b);
-      else if (auto* sl = dynamic_cast<Slider*>(p)) s.sliders.push_back(sl);
-      else if (auto* in = dynamic_cast<InputField*>(p)) s.inputs.push_back(in);
-      else if (auto* col = dynamic_cast<Collider*>(p)) s.colliders.push_back(col);
-      else if (auto* beh = dynamic_cast<Behaviour*>(p); beh && beh->Info()) s.behaviours.push_back(beh);
+      if (auto* b = dynamic_cast<Button*>(p))
+        s.buttons.push_back(b);
+      else if (auto* sl = dynamic_cast<Slider*>(p))
+        s.sliders.push_back(sl);
+      else if (auto* in = dynamic_cast<InputField*>(p))
+        s.inputs.push_back(in);
+      else if (auto* col = dynamic_cast<Collider*>(p))
+        s.colliders.push_back(col);
+      else if (auto* beh = dynamic_cast<Behaviour*>(p); beh && beh->Info())
+        s.behaviours.push_back(beh);
     }
   });
   return s;
@@ -105,15 +110,15 @@ std::string MonkeyActions::Choose() {
     std::string (MonkeyActions::*choose)();
   };
   static constexpr Weighted kMix[] = {
-      {40, &MonkeyActions::ChooseClick},  {25, &MonkeyActions::ChooseCall},   {12, &MonkeyActions::ChooseContact},
-      {9, &MonkeyActions::ChooseAds},     {4, &MonkeyActions::ChooseDevice},  {3, &MonkeyActions::ChooseClock},
-      {3, &MonkeyActions::ChooseWidget},  {8, &MonkeyActions::ChooseDriving},
+      {40, &MonkeyActions::ChooseClick}, {25, &MonkeyActions::ChooseCall},   {12, &MonkeyActions::ChooseContact},
+      {9, &MonkeyActions::ChooseAds},    {4, &MonkeyActions::ChooseDevice},  {3, &MonkeyActions::ChooseClock},
+      {3, &MonkeyActions::ChooseWidget}, {8, &MonkeyActions::ChooseDriving},
   };
   if (Chance(0.025)) {
-    static constexpr const char* kRare[] = {"restart", "save restart", "scene 0", "scene 1", "scene 2", "scene 2",
-                                            "scene -1", "scene 3", "timescale 0", "timescale 0.5", "timescale 1",
-                                            "timescale 1", "timescale 2", "timescale 4", "timescale 20",
-                                            "timescale -1"};
+    static constexpr const char* kRare[] = {"restart",     "save restart",  "scene 0",      "scene 1",
+                                            "scene 2",     "scene 2",       "scene -1",     "scene 3",
+                                            "timescale 0", "timescale 0.5", "timescale 1",  "timescale 1",
+                                            "timescale 2", "timescale 4",   "timescale 20", "timescale -1"};
     return Pick(kRare);
   }
   int total = 0;
@@ -131,8 +136,8 @@ std::string MonkeyActions::Choose() {
 }
 
 std::string MonkeyActions::Argument() {
-  static constexpr const char* kOutOfRange[] = {"-1", "-2", "6", "7", "10", "100", "-100000", "2147483647",
-                                                "-2147483648"};
+  static constexpr const char* kOutOfRange[] = {"-1",  "-2",      "6",          "7",          "10",
+                                                "100", "-100000", "2147483647", "-2147483648"};
   if (Chance(0.8)) return std::to_string(Below(6));
   return Pick(kOutOfRange);
 }
@@ -196,8 +201,18 @@ std::string MonkeyActions::ChooseClick() {
 
 std::string MonkeyActions::ChooseWidget() {
   Scan s = ScanScene(*app_.engine());
-  static constexpr const char* kTexts[] = {"Ace", "Guest", "x", "Officer_Jane", "\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb6" "de",
-                                           "';DROP_TABLE_save;--", "0123456789012345678901234567890123456789"};
+  static constexpr const char* kTexts[] = {"Ace",
+                                           "Guest",
+                                           "x",
+                                           "Officer_Jane",
+                                           "\xc3\x9c"
+                                           "n"
+                                           "\xc3\xaf"
+                                           "c"
+                                           "\xc3\xb6"
+                                           "de",
+                                           "';DROP_TABLE_save;--",
+                                           "0123456789012345678901234567890123456789"};
   if (!s.inputs.empty() && (s.sliders.empty() || Chance(0.5))) {
     int i = Below(static_cast<int>(s.inputs.size()));
     return "type " + std::to_string(i) + " " + Pick(kTexts) + " # " + s.inputs[i]->gameObject().name;
@@ -228,11 +243,28 @@ std::string MonkeyActions::ChooseContact() {
 }
 
 std::string MonkeyActions::ChooseAds() {
-  static constexpr const char* kEvents[] = {
-      "ads earn", "ads earn", "ads close", "ads close", "ads close", "ads consent yes", "ads consent no",
-      "app background", "app foreground", "app foreground", "ads auto on", "ads auto off", "ads latency 0",
-      "ads latency 0.5", "ads latency 3", "ads paid none", "ads paid 12000", "ads init-fail",
-      "ads consent-here yes", "ads consent-here no", "ads consent-error on", "ads consent-error off"};
+  static constexpr const char* kEvents[] = {"ads earn",
+                                            "ads earn",
+                                            "ads close",
+                                            "ads close",
+                                            "ads close",
+                                            "ads consent yes",
+                                            "ads consent no",
+                                            "app background",
+                                            "app foreground",
+                                            "app foreground",
+                                            "ads auto on",
+                                            "ads auto off",
+                                            "ads latency 0",
+                                            "ads latency 0.5",
+                                            "ads latency 3",
+                                            "ads paid none",
+                                            "ads paid 12000",
+                                            "ads init-fail",
+                                            "ads consent-here yes",
+                                            "ads consent-here no",
+                                            "ads consent-error on",
+                                            "ads consent-error off"};
   int roll = Below(10);
   if (roll < 7) return Pick(kEvents);
   if (roll < 9) return std::string("ads fill ") + (Chance(0.5) ? "on " : "off ") + Pick(kFormats);
@@ -311,7 +343,8 @@ bool MonkeyActions::Perform(const std::string& line) {
     if (!a || !b) return false;
     if (verb == "enter") engine.TriggerEnter(*a, *b);
     if (verb == "leave") engine.TriggerExit(*a, *b);
-    if (verb == "collide") engine.CollisionEnter(*a, *b, (a->transform().position() + b->transform().position()) * 0.5f);
+    if (verb == "collide")
+      engine.CollisionEnter(*a, *b, (a->transform().position() + b->transform().position()) * 0.5f);
     return true;
   }
   double x = 0;

@@ -160,7 +160,8 @@ std::optional<std::string> Checker::AfterFrame(SimApp& app) {
 // No timed sequence goes on before its wait (scaled, real-time or one frame) is over.
 std::optional<std::string> Checker::Waits(SimApp& app) {
   if (!app.engine() || app.engine()->scheduler().earlyResumes() == 0) return std::nullopt;
-  return std::to_string(app.engine()->scheduler().earlyResumes()) + " timed sequence(s) resumed before their wait was over";
+  return std::to_string(app.engine()->scheduler().earlyResumes()) +
+         " timed sequence(s) resumed before their wait was over";
 }
 
 std::optional<std::string> Checker::Totals(SimApp& app) {
@@ -205,8 +206,8 @@ std::optional<std::string> Checker::Ads() {
   fullScreenShown_ = shown;
   if (opened > 1) return std::to_string(opened) + " full-screen ads opened in one frame";
   if (const AdmobManager* m = AdmobManager::instance.get()) {
-    int showing = m->isShowingAppopen + m->isShowingInterstitial + m->isShowingRewarded +
-                  m->isShowingRewardedInterstitial;
+    int showing =
+        m->isShowingAppopen + m->isShowingInterstitial + m->isShowingRewarded + m->isShowingRewardedInterstitial;
     if (showing > 1) return "the ad manager counts " + std::to_string(showing) + " full-screen ads showing";
   }
   return std::nullopt;
@@ -234,7 +235,7 @@ std::optional<std::string> Checker::DoubleReward(SimApp& app) {
     return std::nullopt;
   }
   long long paid = gained;
-  bool clipped = score == INT_MAX;  // the total is full: a payment may have added less than its amount
+  bool clipped = score == INT_MAX;                  // the total is full: a payment may have added less than its amount
   if (now > 0 && (now != before || paid >= now)) {  // a completion (perhaps after a doubling in the same frame)
     ++completions_;
     paid -= now;

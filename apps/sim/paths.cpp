@@ -9,9 +9,9 @@ namespace patrol::sim {
 namespace {
 
 struct Step {
-  char kind;          // 'b' base selector, 't' tag, 'n' name, '.' field, '/' child, ':' behaviour on object
-  std::string ident;  // class, field, tag or name
-  std::string suffix; // selector suffix: "#K" or "(field=V)"
+  char kind;           // 'b' base selector, 't' tag, 'n' name, '.' field, '/' child, ':' behaviour on object
+  std::string ident;   // class, field, tag or name
+  std::string suffix;  // selector suffix: "#K" or "(field=V)"
   std::optional<long> index;
 };
 

@@ -16,8 +16,7 @@ std::vector<Sdk*>& Live() {
 constexpr double kAutoCloseSeconds = 1.0;
 }  // namespace
 
-Sdk::Sdk(Engine& engine, Network& network)
-    : engine_(engine), network_(network), consent_(network.StoredConsent()) {
+Sdk::Sdk(Engine& engine, Network& network) : engine_(engine), network_(network), consent_(network.StoredConsent()) {
   Live().push_back(this);
 }
 

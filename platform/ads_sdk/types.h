@@ -19,8 +19,15 @@ inline int Index(AdFormat f) { return static_cast<int>(f); }
 inline bool HasReward(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial; }
 
 // Error codes of loads and shows.
-enum ErrorCode { kInternalError = 0, kInvalidRequest = 1, kNetworkError = 2, kNoFill = 3, kAdReused = 4,
-                 kAdNotReady = 5, kAnotherAdShowing = 6 };
+enum ErrorCode {
+  kInternalError = 0,
+  kInvalidRequest = 1,
+  kNetworkError = 2,
+  kNoFill = 3,
+  kAdReused = 4,
+  kAdNotReady = 5,
+  kAnotherAdShowing = 6
+};
 
 // A load error or a show error: a code, a message and the SDK's own domain.
 struct AdError {

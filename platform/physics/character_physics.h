@@ -7,9 +7,9 @@
 namespace patrol::physics {
 
 struct CharacterTuning {
-  static constexpr float kWalkSpeed = 3;      // m/s at full stick
-  static constexpr float kTurnRate = 540;     // degrees per second towards the walking direction
-  static constexpr float kDeadZone = 0.05f;   // stick travel that counts as none
+  static constexpr float kWalkSpeed = 3;        // m/s at full stick
+  static constexpr float kTurnRate = 540;       // degrees per second towards the walking direction
+  static constexpr float kDeadZone = 0.05f;     // stick travel that counts as none
   static constexpr float kLegAcceleration = 8;  // m/s^2 the legs can give the walking velocity
 };
 

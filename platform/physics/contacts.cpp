@@ -103,9 +103,15 @@ void Contacts::Dispatch(Engine& engine) {
   for (Event& e : events) {
     if (!e.a || !e.b) continue;  // destroyed by an earlier event's hook
     switch (e.kind) {
-      case Kind::Enter: engine.TriggerEnter(*e.a, *e.b); break;
-      case Kind::Exit: engine.TriggerExit(*e.a, *e.b); break;
-      case Kind::Collision: engine.CollisionEnter(*e.a, *e.b, e.point); break;
+      case Kind::Enter:
+        engine.TriggerEnter(*e.a, *e.b);
+        break;
+      case Kind::Exit:
+        engine.TriggerExit(*e.a, *e.b);
+        break;
+      case Kind::Collision:
+        engine.CollisionEnter(*e.a, *e.b, e.point);
+        break;
     }
   }
 }

@@ -37,9 +37,7 @@ class Contacts {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
-    }
+    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b); }
   };
   struct Pair {
     Ref<Collider> a, b;  // for a trigger pair, a is the trigger

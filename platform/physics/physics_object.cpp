@@ -10,12 +10,18 @@ namespace patrol::physics {
 int MaskOf(int g) {
   using namespace group;
   switch (g) {
-    case kStatic: return kDynamic | kBodyTrigger | kRay;
-    case kDynamic: return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger | kRay;
-    case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger | kRay;
-    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
-    case kBodyTrigger: return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
-    default: return 0;
+    case kStatic:
+      return kDynamic | kBodyTrigger | kRay;
+    case kDynamic:
+      return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger | kRay;
+    case kKinematic:
+      return kDynamic | kStaticTrigger | kBodyTrigger | kRay;
+    case kStaticTrigger:
+      return kDynamic | kKinematic | kBodyTrigger;
+    case kBodyTrigger:
+      return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+    default:
+      return 0;
   }
 }
 

@@ -44,10 +44,10 @@ ShapeKey KeyOf(const Collider& collider, const GameObject& frame);
 
 struct PhysicsObject {
   Role role = Role::Static;
-  Ref<Object> owner;             // the Rigidbody of a body, the Collider of a static piece or a trigger
-  GameObject* frame = nullptr;   // the object whose pose the collision object has (valid while owner lives)
-  Ref<Rigidbody> rigidbody;      // a body's own, or the body a trigger rides on
-  PhysicsObject* carrier = nullptr;  // for a riding trigger: the body's object, refreshed at every sync
+  Ref<Object> owner;                     // the Rigidbody of a body, the Collider of a static piece or a trigger
+  GameObject* frame = nullptr;           // the object whose pose the collision object has (valid while owner lives)
+  Ref<Rigidbody> rigidbody;              // a body's own, or the body a trigger rides on
+  PhysicsObject* carrier = nullptr;      // for a riding trigger: the body's object, refreshed at every sync
   std::vector<Ref<Collider>> colliders;  // in the order of the compound's children
   std::vector<ShapeKey> keys;
   std::vector<std::unique_ptr<btCollisionShape>> pieces;

@@ -24,7 +24,9 @@ constexpr float kMinMass = 0.001f;
 
 float UsableMass(float mass) { return mass > 0 ? mass : kMinMass; }
 
-bool SameRotation(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 btTransform Between(const btTransform& from, const btTransform& to, btScalar t) {
   btTransform out;
@@ -76,7 +78,8 @@ void PhysicsSystem::MakeWorld() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));
   world_->setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them one by one
 }

@@ -187,7 +187,8 @@ void VehiclePhysics::Drive(Car& car, double step) {
   }
   // Brakes are the most impulse a wheel may take each step: deceleration x mass x step over four wheels.
   auto impulse = [&](float deceleration, int wheels) { return deceleration * mass * float(step) / wheels; };
-  float wheelBrake = impulse(brake > 0 ? brake * VehicleTuning::kBrakeDeceleration : VehicleTuning::kRollingDeceleration, 4);
+  float wheelBrake =
+      impulse(brake > 0 ? brake * VehicleTuning::kBrakeDeceleration : VehicleTuning::kRollingDeceleration, 4);
   for (int w = 0; w < 4; ++w) {
     bool rear = w >= 2;
     v.applyEngineForce(rear ? force / 2 : 0, w);
@@ -195,7 +196,9 @@ void VehiclePhysics::Drive(Car& car, double step) {
   }
   // Full lock narrows with speed; the wheels turn towards the wanted angle at a limited rate.
   float t = std::clamp(std::fabs(speed) / VehicleTuning::kTopSpeed, 0.0f, 1.0f);
-  float lock = (VehicleTuning::kMaxSteerDegrees + (VehicleTuning::kMinSteerDegrees - VehicleTuning::kMaxSteerDegrees) * t) * kDegToRad;
+  float lock =
+      (VehicleTuning::kMaxSteerDegrees + (VehicleTuning::kMinSteerDegrees - VehicleTuning::kMaxSteerDegrees) * t) *
+      kDegToRad;
   float wanted = steer * lock;  // positive: towards the car's right
   float most = VehicleTuning::kSteerRate * float(step);
   car.steering += std::clamp(wanted - car.steering, -most, most);

@@ -69,9 +69,8 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 // Moves the unreadable file and its side files out of the way; returns the new name, or empty on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& reason) {
-  long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  long long now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::error_code ec;
   std::string base = ".corrupt-" + std::to_string(now);
   std::filesystem::path target = WithSuffix(path, base);
@@ -112,11 +111,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)
     reason.clear();
     result = moved.empty() ? OpenResult::Failed : Open(reason);
     if (result == OpenResult::Ok) {
-      Log::Warning("Save store " + path_.string() + " could be read but not written; moved aside as " +
-                   moved.string() + ", its values carried over to a new store");
+      Log::Warning("Save store " + path_.string() + " could be read but not written; moved aside as " + moved.string() +
+                   ", its values carried over to a new store");
       for (const auto& [key, value] : carried) {
-        if (const int* i = std::get_if<int>(&value)) SetInt(key, *i);
-        else SetString(key, std::get<std::string>(value));
+        if (const int* i = std::get_if<int>(&value))
+          SetInt(key, *i);
+        else
+          SetString(key, std::get<std::string>(value));
       }
       Save();
     }
@@ -209,10 +210,10 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
   if ((rc = run("PRAGMA synchronous = NORMAL", nullptr)) != SQLITE_OK) return failure(rc);
   if (blank) {
     // A new or empty file gets the schema.
-    std::string create = "BEGIN IMMEDIATE; " + std::string(kCreateKv) + "; " + std::string(kCreateMeta) +
-                         "; INSERT INTO meta(id, saves) VALUES(1, 0); PRAGMA application_id = " +
-                         std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                         "; COMMIT";
+    std::string create =
+        "BEGIN IMMEDIATE; " + std::string(kCreateKv) + "; " + std::string(kCreateMeta) +
+        "; INSERT INTO meta(id, saves) VALUES(1, 0); PRAGMA application_id = " + std::to_string(kApplicationId) +
+        "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
     char* message = nullptr;
     rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -237,9 +238,9 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
         loaded.emplace(std::move(keyText), static_cast<int>(sqlite3_column_int64(select.handle, 1)));
       } else {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 1));
-        loaded.emplace(std::move(keyText),
-                       std::string(text != nullptr ? text : "",
-                                   static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1))));
+        loaded.emplace(
+            std::move(keyText),
+            std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1))));
       }
     }
     if (rc != SQLITE_DONE) {

@@ -67,8 +67,10 @@ TEST(AdsFacade, RewardCallbackRunsAtMostOncePerShowInAnyEventOrder) {
     a.Wait(0.1);
     for (const char* step : c.script) {
       int before = rewards;
-      if (std::string(step) == "earn") a.sdk().EarnReward();
-      else a.sdk().CloseAd();
+      if (std::string(step) == "earn")
+        a.sdk().EarnReward();
+      else
+        a.sdk().CloseAd();
       EXPECT_EQ(rewards, before) << "nothing reaches the game outside the frame loop";
       a.Wait(0.1);
     }
@@ -162,7 +164,8 @@ TEST(AdsFacade, UnsetReferencesAndBadSlotsWarnAndChangeNothing) {
   manager->StartFunctions();
   facade->ShowRewardedAd_Admob([] {});
   facade->HideAllBanners_Admob();
-  EXPECT_TRUE(AdsApp::Logged("AdsController.ShowRewardedAd_Admob: _admobManager is not set; skipped", LogLevel::Warning));
+  EXPECT_TRUE(
+      AdsApp::Logged("AdsController.ShowRewardedAd_Admob: _admobManager is not set; skipped", LogLevel::Warning));
   EXPECT_TRUE(AdsApp::Logged("AdmobManager: _consentController is not set; ads are not requested", LogLevel::Warning));
   EXPECT_FALSE(AdmobManager::_isInitialized.has_value()) << "without consent the SDK is not started";
   a.Wait(0.5);

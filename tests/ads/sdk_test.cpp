@@ -45,7 +45,9 @@ class SdkTest : public ::testing::Test {
   }
   void Record(FullScreenAd& ad) {
     ad.onOpened += [this] { events.push_back("opened"); };
-    ad.onPaid += [this](std::optional<AdValue> v) { events.push_back(v ? "paid " + std::to_string(v->valueMicros) : "paid none"); };
+    ad.onPaid += [this](std::optional<AdValue> v) {
+      events.push_back(v ? "paid " + std::to_string(v->valueMicros) : "paid none");
+    };
     ad.onClosed += [this] { events.push_back("closed"); };
     ad.onFailedToOpen += [this](const AdError& e) { events.push_back("failed " + e.message); };
   }
@@ -79,7 +81,8 @@ TEST_F(SdkTest, LoadErrorsComeFromFillAndInternet) {
     bool internet;
     int code;  // -1: an ad
     const char* message;
-  } cases[] = {{true, true, -1, ""}, {false, true, kNoFill, "No fill."}, {true, false, kNetworkError, "Network error."}};
+  } cases[] = {
+      {true, true, -1, ""}, {false, true, kNoFill, "No fill."}, {true, false, kNetworkError, "Network error."}};
   for (const Case& c : cases) {
     network->fill[Index(AdFormat::Rewarded)] = c.fill;
     fx.host.device.internetReachable = c.internet;
@@ -162,7 +165,8 @@ TEST_F(SdkTest, ShowsThatCannotOpenRaiseOnlyTheFailure) {
   Record(*third);
   third->Show(nullptr);
   Frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"failed The ad has already been shown.", "failed The ad failed to show."}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"failed The ad has already been shown.", "failed The ad failed to show."}));
   EXPECT_EQ(sdk.shown(AdFormat::Rewarded), 1);
   EXPECT_FALSE(network->failNextOpen[Index(AdFormat::Rewarded)]) << "a failure to open is for the next show only";
 }

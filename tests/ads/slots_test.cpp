@@ -15,7 +15,8 @@ TEST(AdSlots, EmptyRewardedSlotFailsAndRequestsAgainOnEveryShow) {
   int before = a.requests(AdFormat::Rewarded);
   int failures = 0, rewards = 0;
   for (int i = 1; i <= 2; ++i) {
-    a.manager().ShowRewardedAd(0, [&] { ++rewards; }, [&] { ++failures; });
+    a.manager().ShowRewardedAd(
+        0, [&] { ++rewards; }, [&] { ++failures; });
     EXPECT_EQ(failures, i);
     EXPECT_EQ(a.requests(AdFormat::Rewarded), before + i) << "a show right after finds it still loading";
   }

@@ -90,7 +90,12 @@ TEST_F(AutopilotTest, AStretchThatNeverArrivesGivesUpWithALineAndLetsGo) {
   bool arrived;
   {
     Narrator n(app);
-    arrived = DriveLeg(n, *object, [] { return Vector3{0, 0, 50}; }, 10, 1, [] { return false; }, "going nowhere");
+    arrived = DriveLeg(
+        n, *object,
+        [] {
+          return Vector3{0, 0, 50};
+        },
+        10, 1, [] { return false; }, "going nowhere");
   }
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(arrived);

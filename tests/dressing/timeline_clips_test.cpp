@@ -67,11 +67,12 @@ TEST(DressingClasses, ReferenceFieldsStartUnset) {
   EngineFixture f;
   Engine& e = f.Launch();
   GameObject* o = e.CreateObject("holder");
-  std::vector<std::pair<Behaviour*, const char*>> refs = {{o->AddComponent<AnimatedUVs>(), "rend"},
-                                                          {o->AddComponent<LookAtCamera>(), "lookAtCamera"},
-                                                          {o->AddComponent<HerdSimController>(), "_runPS"},
-                                                          {o->AddComponent<HerdSimController>(), "_deadPS"},
-                                                          {o->AddComponent<NavMeshAgentControlBehaviour>(), "destination"}};
+  std::vector<std::pair<Behaviour*, const char*>> refs = {
+      {o->AddComponent<AnimatedUVs>(), "rend"},
+      {o->AddComponent<LookAtCamera>(), "lookAtCamera"},
+      {o->AddComponent<HerdSimController>(), "_runPS"},
+      {o->AddComponent<HerdSimController>(), "_deadPS"},
+      {o->AddComponent<NavMeshAgentControlBehaviour>(), "destination"}};
   for (auto [b, name] : refs) {
     const FieldInfo* field = b->Info()->Field(name);
     ASSERT_NE(field, nullptr) << name;

@@ -177,7 +177,7 @@ TEST(BillBoard, WithoutMainCameraKeepsItsRotationAndWarnsOnce) {
 
 struct LookCase {
   bool onlyOnAwake;
-  bool ownCamera;   // a camera set in the field instead of the main one
+  bool ownCamera;  // a camera set in the field instead of the main one
   Vector3 forwardAfterMove;
 };
 

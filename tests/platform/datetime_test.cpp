@@ -6,8 +6,8 @@ namespace patrol {
 namespace {
 
 TEST(DateTime, CivilDatesRoundTripAcrossLeapRules) {
-  const CivilTime dates[] = {{1, 1, 1, 0, 0, 0, 0},        {1970, 1, 1, 0, 0, 0, 0},    {2000, 2, 29, 23, 59, 59, 0},
-                             {1900, 2, 28, 12, 0, 0, 0},    {2026, 12, 31, 23, 59, 59, 999}, {9999, 12, 31, 0, 0, 0, 0}};
+  const CivilTime dates[] = {{1, 1, 1, 0, 0, 0, 0},      {1970, 1, 1, 0, 0, 0, 0},        {2000, 2, 29, 23, 59, 59, 0},
+                             {1900, 2, 28, 12, 0, 0, 0}, {2026, 12, 31, 23, 59, 59, 999}, {9999, 12, 31, 0, 0, 0, 0}};
   for (const CivilTime& c : dates) {
     CivilTime back = DateTime::FromCivil(c).ToCivil();
     EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second, back.millisecond),
@@ -22,9 +22,11 @@ TEST(DateTime, ScenarioFormParsesOnlyRealTimes) {
   struct Case {
     const char* text;
     bool ok;
-  } cases[] = {{"2026-01-01 12:00:00", true}, {"2024-02-29 00:00:00", true}, {"2023-02-29 00:00:00", false},
-               {"2026-13-01 00:00:00", false}, {"2026-01-01 24:00:00", false}, {"2026-01-01", false},
-               {"2026-01-01 12:00:00x", false}, {"", false}, {"0000-01-01 00:00:00", false}};
+  } cases[] = {{"2026-01-01 12:00:00", true},   {"2024-02-29 00:00:00", true},
+               {"2023-02-29 00:00:00", false},  {"2026-13-01 00:00:00", false},
+               {"2026-01-01 24:00:00", false},  {"2026-01-01", false},
+               {"2026-01-01 12:00:00x", false}, {"", false},
+               {"0000-01-01 00:00:00", false}};
   for (const Case& k : cases) {
     auto t = DateTime::ParseIso(k.text);
     EXPECT_EQ(t.has_value(), k.ok) << k.text;

@@ -25,9 +25,9 @@ TEST(EngineLifecycle, SceneLoadWakesTopDownThenStartsBeforeFirstUpdate) {
   EngineFixture f;
   f.buildA = [](Engine& e) { BuildTree(e); };
   f.Launch();
-  EXPECT_EQ(Journal(), (Strings{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "other.Awake",
-                                "other.OnEnable", "root.Start", "child.Start", "other.Start", "root.Update",
-                                "child.Update", "other.Update"}));
+  EXPECT_EQ(Journal(),
+            (Strings{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "other.Awake", "other.OnEnable",
+                     "root.Start", "child.Start", "other.Start", "root.Update", "child.Update", "other.Update"}));
   Journal().clear();
   f.Frames(1);
   EXPECT_EQ(Journal(), (Strings{"root.Update", "child.Update", "other.Update"}));
@@ -163,10 +163,8 @@ TEST(EngineScenes, ActiveInHierarchyFollowsEveryAncestor) {
   GameObject* c = e.CreateObject("c", b);
   struct Case {
     bool a, b, c, expected;
-  } cases[] = {{true, true, true, true},
-               {false, true, true, false},
-               {true, false, true, false},
-               {true, true, false, false}};
+  } cases[] = {
+      {true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false}};
   for (const Case& k : cases) {
     a->SetActive(k.a);
     b->SetActive(k.b);

@@ -145,7 +145,8 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripInMemoryAndAfterReopening) {
       {"name", std::string("Ada")},
       {"quotes", std::string("it's a \"test\"")},
       {"sql", std::string("'); DROP TABLE kv; --")},
-      {"unicode", std::string("Stra\xc3\x9f" "e \xf0\x9f\x9a\x93")},
+      {"unicode", std::string("Stra\xc3\x9f"
+                              "e \xf0\x9f\x9a\x93")},
       {"embedded nul", std::string("before\0after", 12)},
       {"long text", std::string(100000, 'z')},
       {"", std::string("empty key")},
@@ -282,7 +283,10 @@ std::string SqliteBytes(const fs::path& scratch, const std::string& sql) {
 }
 
 const UnreadableCase kUnreadableCases[] = {
-    {"GarbageBytes", [](const fs::path&) { return std::map<std::string, std::string>{{"", Garbage(8192, 1)}}; }},
+    {"GarbageBytes",
+     [](const fs::path&) {
+       return std::map<std::string, std::string>{{"", Garbage(8192, 1)}};
+     }},
     {"GarbageWithSideFiles",
      [](const fs::path&) {
        return std::map<std::string, std::string>{
@@ -299,9 +303,9 @@ const UnreadableCase kUnreadableCases[] = {
      }},
     {"OtherSchema",
      [](const fs::path& scratch) {
-       return std::map<std::string, std::string>{
-           {"", SqliteBytes(scratch, "CREATE TABLE scores(name TEXT, points INTEGER); "
-                                     "INSERT INTO scores VALUES('Ada', 10);")}};
+       return std::map<std::string, std::string>{{"", SqliteBytes(scratch,
+                                                                  "CREATE TABLE scores(name TEXT, points INTEGER); "
+                                                                  "INSERT INTO scores VALUES('Ada', 10);")}};
      }},
     {"OtherSchemaWithUncheckpointedLog",
      [](const fs::path& scratch) {
@@ -309,8 +313,10 @@ const UnreadableCase kUnreadableCases[] = {
        fs::path path = scratch / "other.db";
        sqlite3* db = nullptr;
        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-       EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT); "
-                              "INSERT INTO scores VALUES('Ada');", nullptr, nullptr, nullptr),
+       EXPECT_EQ(sqlite3_exec(db,
+                              "PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT); "
+                              "INSERT INTO scores VALUES('Ada');",
+                              nullptr, nullptr, nullptr),
                  SQLITE_OK);
        std::map<std::string, std::string> files = {{"", ReadBytes(path)}, {"-wal", ReadBytes(path.string() + "-wal")}};
        sqlite3_close(db);
@@ -324,8 +330,7 @@ const UnreadableCase kUnreadableCases[] = {
      }},
 };
 
-class KeyValueStoreUnreadableTest : public KeyValueStoreTest,
-                                    public ::testing::WithParamInterface<UnreadableCase> {};
+class KeyValueStoreUnreadableTest : public KeyValueStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(KeyValueStoreUnreadableTest, MovesFileAsideAndStartsEmpty) {
   fs::path scratch = dir_ / "scratch";
@@ -444,9 +449,7 @@ TEST_F(KeyValueStoreTest, UnopenablePathKeepsValuesInMemoryOnly) {
 
 // Step n of the write stream: even steps write an int, odd steps text, spread over a few keys of each type.
 constexpr int kStreamKeys = 6;
-std::string StreamKey(int step) {
-  return (step % 2 == 0 ? "int" : "text") + std::to_string((step / 2) % kStreamKeys);
-}
+std::string StreamKey(int step) { return (step % 2 == 0 ? "int" : "text") + std::to_string((step / 2) % kStreamKeys); }
 std::string StreamText(int step) { return "step " + std::to_string(step) + " " + std::string(step % 97, '#'); }
 
 void RunWriteStream(const fs::path& path, int first, int reportFd) {

@@ -57,9 +57,9 @@ TEST(Reflection, PlainFieldsReadAndSetThroughTheirTextForm) {
     bool accepted;
     const char* readBack;
   } cases[] = {
-      {"count", "42", true, "42"},     {"count", "-3", true, "-3"},    {"count", "4.5", false, "-3"},
-      {"count", "", false, "-3"},      {"speed", "0.25", true, "0.25"}, {"speed", "fast", false, "0.25"},
-      {"flag", "true", true, "true"},  {"flag", "maybe", false, "true"}, {"label", "two words", true, "two words"},
+      {"count", "42", true, "42"},    {"count", "-3", true, "-3"},      {"count", "4.5", false, "-3"},
+      {"count", "", false, "-3"},     {"speed", "0.25", true, "0.25"},  {"speed", "fast", false, "0.25"},
+      {"flag", "true", true, "true"}, {"flag", "maybe", false, "true"}, {"label", "two words", true, "two words"},
   };
   for (const Case& k : cases) {
     const FieldInfo* field = c.Field(k.field);

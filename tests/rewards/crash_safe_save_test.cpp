@@ -46,7 +46,7 @@ struct Snapshot {
   bool hasSpin = false;
 
   static Snapshot Of(const KeyValueStore& s) {
-    return {s.GetInt(keys::Score, -1), s.GetInt(keys::TotalCash, -1), s.GetInt(keys::CurrentDay, -1),
+    return {s.GetInt(keys::Score, -1),           s.GetInt(keys::TotalCash, -1),    s.GetInt(keys::CurrentDay, -1),
             s.GetInt(keys::SpinButtonState, -1), s.GetString(keys::LastClaimTime), s.HasKey(keys::SpinButtonState)};
   }
   std::string Line() const {
@@ -266,8 +266,8 @@ TEST(CrashSafeSave, GameKilledAtRandomMomentsKeepsEverySavedValue) {
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     bool whileOpening = trial % 5 == 0;  // the first one may land while the new file is being made
-    Trial t = KillOnce([&](int fd) { PlayUntilKilled(store, fd); }, std::chrono::microseconds(delayUs(random)),
-                       whileOpening);
+    Trial t =
+        KillOnce([&](int fd) { PlayUntilKilled(store, fd); }, std::chrono::microseconds(delayUs(random)), whileOpening);
     ASSERT_EQ(t.error, "");
     if (t.lastSaved) {
       confirmed = Snapshot::Parse(*t.lastSaved);

@@ -10,7 +10,7 @@ TEST(Controls, DeadZoneCutsSmallReadingsAndKeepsTheFullRange) {
     float value, zone, expected;
   };
   const Case cases[] = {
-      {0.1f, 0.15f, 0},      {-0.15f, 0.15f, 0},     {1, 0.15f, 1},   {-1, 0.15f, -1},
+      {0.1f, 0.15f, 0},      {-0.15f, 0.15f, 0},      {1, 0.15f, 1},    {-1, 0.15f, -1},
       {0.575f, 0.15f, 0.5f}, {-0.575f, 0.15f, -0.5f}, {1.2f, 0.15f, 1}, {0.5f, 1, 0},
   };
   for (const Case& c : cases) EXPECT_NEAR(DeadZone(c.value, c.zone), c.expected, 1e-5) << c.value << " " << c.zone;

@@ -18,15 +18,18 @@ TEST(KeyboardLayoutTest, KeysAreTouchSizedApartAndClearOfTheInput) {
     float width, height;
     Rect input;
   };
-  const Case cases[] = {{1280, 720, {440, 100, 400, 64}}, {1280, 720, {440, 600, 400, 64}},
-                        {1920, 1080, {0, 900, 600, 90}}, {800, 600, {100, 50, 300, 50}}};
+  const Case cases[] = {{1280, 720, {440, 100, 400, 64}},
+                        {1280, 720, {440, 600, 400, 64}},
+                        {1920, 1080, {0, 900, 600, 90}},
+                        {800, 600, {100, 50, 300, 50}}};
   for (const Case& c : cases) {
     Keyboard kb = LayoutKeyboard(c.width, c.height, c.input, false);
     EXPECT_FALSE(Overlap(kb.area, c.input)) << c.width << "x" << c.height << " input at " << c.input.y;
     for (size_t i = 0; i < kb.keys.size(); ++i) {
       const Key& k = kb.keys[i];
       EXPECT_GE(k.rect.h, kMinTouchHeight * c.height / kReferenceHeight - 1e-3f) << k.label;
-      EXPECT_TRUE(kb.area.Contains(k.rect.x, k.rect.y) && kb.area.Contains(k.rect.x + k.rect.w - 1, k.rect.y + k.rect.h - 1))
+      EXPECT_TRUE(kb.area.Contains(k.rect.x, k.rect.y) &&
+                  kb.area.Contains(k.rect.x + k.rect.w - 1, k.rect.y + k.rect.h - 1))
           << k.label;
       for (size_t j = i + 1; j < kb.keys.size(); ++j) EXPECT_FALSE(Overlap(k.rect, kb.keys[j].rect)) << k.label;
       EXPECT_EQ(KeyAt(kb, k.rect.x + k.rect.w / 2, k.rect.y + k.rect.h / 2), static_cast<int>(i));

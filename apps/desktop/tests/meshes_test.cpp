@@ -8,7 +8,9 @@
 namespace patrol::desktop {
 namespace {
 
-Vector3 Position(const MeshData& m, uint32_t i) { return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; }
+Vector3 Position(const MeshData& m, uint32_t i) {
+  return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]};
+}
 Vector3 Normal(const MeshData& m, uint32_t i) {
   return {m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]};
 }

@@ -111,7 +111,7 @@ TEST(AudioMixer, OneShotsEndLoopsStopWhenNoLongerListedSilenceAtZeroVolume) {
 }
 
 TEST(AudioMixer, EverySoundStaysInRange) {
-  const Sound kAll[] = {Sound::FreeRoamMusic, Sound::MissionMusic, Sound::Horn,  Sound::SeatBelt,
+  const Sound kAll[] = {Sound::FreeRoamMusic, Sound::MissionMusic, Sound::Horn, Sound::SeatBelt,
                         Sound::Coins,         Sound::Engine,       Sound::Blip};
   for (Sound s : kAll) {
     double peak = 0;

@@ -106,6 +106,8 @@ class GameManager : public Behaviour {
   void skip();
   void skiponad();
   void SKipAfterFiveSec();
+  // An intro of the running mission that has played to its end ends as a skip does.
+  void EndPlayedOutIntro();
   void Next();
   void Home();
   void Restart();

@@ -10,6 +10,7 @@
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol {
@@ -76,6 +77,17 @@ void GameManager::skip() {
     if (GameObject* b = Entry(Skip_Btn, i + 5, "Skip_Btn")) b->SetActive(false);
   }
   Engine::Get().SetAudioVolume(1);
+}
+
+void GameManager::EndPlayedOutIntro() {
+  for (int i = 0; i < 5; ++i) {
+    if (static_cast<size_t>(i) >= levels.size() || !ActiveInHierarchy(levels[i])) continue;
+    GameObject* intro = static_cast<size_t>(2 * i) < timelines.size() ? timelines[2 * i].get() : nullptr;
+    auto* timeline = intro && intro->activeInHierarchy() ? intro->GetComponent<Timeline>() : nullptr;
+    if (!timeline || !timeline->isActiveAndEnabled() || timeline->time < timeline->duration) continue;
+    skip();  // hides the intro, so this runs once per intro played
+    return;
+  }
 }
 
 void GameManager::skiponad() {

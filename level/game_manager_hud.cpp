@@ -27,6 +27,7 @@ void GameManager::Update() {
   if (Material* sky = RenderSettings::skybox.get())
     sky->SetFloat("_Rotation", static_cast<float>(Engine::Get().time().time) * RotateSpeed);
   UpdateSpeedUI();
+  EndPlayedOutIntro();
 }
 
 void GameManager::UpdateSpeedUI() {

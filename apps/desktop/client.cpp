@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "apps/desktop/ads_overlay.h"
 #include "apps/desktop/audio_mixer.h"
+#include "apps/desktop/audio_recorder.h"
 #include "apps/desktop/controls.h"
 #include "apps/desktop/frame_stats.h"
 #include "apps/desktop/scene_renderer.h"
@@ -172,7 +174,7 @@ int RunInteractive(const Options& options) {
     double dt = std::min(Seconds(last, frameStart), 0.1);
     last = frameStart;
     engine.Frame(dt);
-    mixer.Update(sounds.Collect(engine));
+    mixer.Update(sounds.Collect(engine), engine.audioVolume());
     screen.Draw(engine);
     screen.window->Present();
     stats.Drawn(engine, frameStart);
@@ -184,7 +186,64 @@ int RunInteractive(const Options& options) {
   return 0;
 }
 
+namespace {
+
+// Plays the scenario, the demo or (with neither) a plain launch for as long as `more` holds, with `afterFrame`
+// after every frame; the exit status of the run.
+int PlayScript(const Options& options, std::function<void(sim::SimApp&)> afterFrame,
+               const std::function<bool()>& more) {
+  sim::SimApp::afterFrame = std::move(afterFrame);
+  auto runOn = [&](sim::SimApp& app) {
+    while (more() && app.running()) app.Frame();
+  };
+  int result = 0;
+  if (options.demo) {
+    result = sim::RunDemo();
+  } else if (options.scenario) {
+    std::optional<sim::Scenario> scenario = ReadScenario(*options.scenario);
+    if (!scenario) {
+      result = 1;
+    } else {
+      sim::Runner runner;
+      auto errors = runner.Validate(*scenario);
+      for (auto& e : errors) std::fprintf(stderr, "ERROR %s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+      if (errors.empty()) {
+        runner.Run(*scenario);
+        std::printf("%d passed, %d failed\n", runner.passed(), runner.failed());
+        runOn(runner.app());
+      }
+      result = errors.empty() && runner.failed() == 0 ? 0 : 1;
+    }
+  } else {
+    sim::SimApp app;
+    app.Start();
+    if (sim::SimApp::afterFrame) sim::SimApp::afterFrame(app);
+    runOn(app);
+  }
+  sim::SimApp::afterFrame = nullptr;
+  return result;
+}
+
+// A scenario or the demo at full speed, with no window, its sound written to a WAV file.
+int RecordAudio(const Options& options) {
+  AudioRecorder recorder(*options.recordAudio);
+  if (!recorder.ok()) {
+    std::fprintf(stderr, "patrol: cannot write %s\n", options.recordAudio->c_str());
+    return 1;
+  }
+  int result = PlayScript(
+      options, [&](sim::SimApp& app) { recorder.Frame(*app.engine(), app.step); }, [] { return false; });
+  if (!recorder.Finish()) {
+    std::fprintf(stderr, "patrol: could not write %s\n", options.recordAudio->c_str());
+    return 1;
+  }
+  return result;
+}
+
+}  // namespace
+
 int RunScripted(const Options& options) {
+  if (options.recordAudio) return RecordAudio(options);
   Screen screen;
   if (!screen.Open()) return 1;
   Stats stats{options.launched, {}, -1, -1};
@@ -213,31 +272,7 @@ int RunScripted(const Options& options) {
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(app.step));
     frameStart = Clock::now();
   };
-  sim::SimApp::afterFrame = drawFrame;
-  int result = 0;
-  auto runOn = [&](sim::SimApp& app) {
-    while (options.screenshot && !shot && !closed && app.running()) app.Frame();
-  };
-  if (options.demo) {
-    result = sim::RunDemo();
-  } else if (options.scenario) {
-    std::optional<sim::Scenario> scenario = ReadScenario(*options.scenario);
-    if (!scenario) return 1;
-    sim::Runner runner;
-    auto errors = runner.Validate(*scenario);
-    for (auto& e : errors) std::fprintf(stderr, "ERROR %s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
-    if (!errors.empty()) return 1;
-    runner.Run(*scenario);
-    std::printf("%d passed, %d failed\n", runner.passed(), runner.failed());
-    runOn(runner.app());
-    result = runner.failed() == 0 ? 0 : 1;
-  } else {
-    sim::SimApp app;
-    app.Start();
-    drawFrame(app);
-    runOn(app);
-  }
-  sim::SimApp::afterFrame = nullptr;
+  int result = PlayScript(options, drawFrame, [&] { return options.screenshot && !shot && !closed; });
   if (options.stats) stats.Print();
   if (options.screenshot && !shot) {
     std::fprintf(stderr, "patrol: the run ended before %.3f s; no screenshot\n", options.at);

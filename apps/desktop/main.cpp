@@ -12,7 +12,9 @@ int Usage() {
                "usage: patrol [--stats] [--quit-after SECONDS]           play the game\n"
                "       patrol --screenshot FILE --at SECONDS [--scenario FILE | --demo]\n"
                "                                                       write what the game shows then to a PNG\n"
-               "       patrol [--stats] --scenario FILE | --demo          watch a scenario or the demo play\n");
+               "       patrol [--stats] --scenario FILE | --demo          watch a scenario or the demo play\n"
+               "       patrol --record-audio FILE.wav --scenario FILE | --demo\n"
+               "                                                       write its sound to a WAV file, at full speed\n");
   return 2;
 }
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
       if (!Number(argv[++i], o.at)) return Usage();
     } else if (std::strcmp(a, "--scenario") == 0 && hasValue) {
       o.scenario = argv[++i];
+    } else if (std::strcmp(a, "--record-audio") == 0 && hasValue) {
+      o.recordAudio = argv[++i];
     } else if (std::strcmp(a, "--demo") == 0) {
       o.demo = true;
     } else if (std::strcmp(a, "--stats") == 0) {
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.scenario && o.demo) return Usage();
+  if (o.recordAudio && (o.screenshot || !(o.scenario || o.demo))) return Usage();
   if (o.screenshot || o.scenario || o.demo) return patrol::desktop::RunScripted(o);
   return patrol::desktop::RunInteractive(o);
 }

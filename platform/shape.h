@@ -5,7 +5,9 @@
 
 namespace patrol {
 
-enum class ShapeKind { Box, Cylinder, Sphere, Capsule, Plane };
+// Ring: a flat band round a hole (a marker on the road); Cone: point up; Arrow: a flat arrow pointing along +z.
+enum class ShapeKind { Box, Cylinder, Sphere, Capsule, Plane, Ring, Cone, Arrow };
+inline constexpr int kShapeKindCount = 8;
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -5,6 +5,7 @@
 
 #include "level/game_manager.h"
 #include "platform/colliders.h"
+#include "dressing/rotation.h"
 
 namespace patrol::gameplay {
 
@@ -26,11 +27,46 @@ GameObject* Solid(Engine& e, const std::string& name, GameObject* parent, Vector
 
 GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3 position, Vector3 size,
                  const std::string& tag, bool active) {
-  GameObject* o = Solid(e, name, parent, position, ShapeKind::Box, size, colors::kZone, 0, active);
+  GameObject* o = Place(e, name, parent, position, 0, active);
   o->tag = tag;
   auto* c = o->AddComponent<Collider>(ColliderShape::Box, true);
   c->size = size;
   return o;
+}
+
+GameObject* GlowRing(Engine& e, GameObject* parent, float radius) {
+  constexpr float kRingHeight = 0.04f;
+  GameObject* ring = Solid(e, "Ring", parent, {0, layers::kMarkingTop - kRingHeight / 2, 0}, ShapeKind::Ring,
+                           {2 * radius, kRingHeight, 2 * radius}, colors::kMarker);
+  Shape* shape = ring->GetComponent<Shape>();
+  shape->color.a = 1;
+  shape->emissive = true;
+  return ring;
+}
+
+GameObject* OverheadArrow(Engine& e, GameObject* parent, float height, float size) {
+  GameObject* arrow = Place(e, "Arrow", parent, {0, height, 0});
+  auto* spin = arrow->AddComponent<Rotation>();
+  spin->y = true;
+  spin->speed = 90;
+  GameObject* cone = Solid(e, "Cone", arrow, {}, ShapeKind::Cone, {size, size * 1.4f, size}, colors::kMarker);
+  cone->transform.localRotation = Quaternion::Euler(180, 0, 0);  // point down
+  Shape* shape = cone->GetComponent<Shape>();
+  shape->color.a = 1;
+  shape->emissive = true;
+  return arrow;
+}
+
+GameObject* GoalMarker(Engine& e, const std::string& name, GameObject* parent, Vector3 position, float radius,
+                       bool active) {
+  constexpr float kColumnHeight = 5;
+  GameObject* marker = Place(e, name, parent, position, 0, active);
+  GlowRing(e, marker, radius);
+  GameObject* column = Solid(e, "Column", marker, {0, layers::kMarkingTop + kColumnHeight / 2, 0}, ShapeKind::Cylinder,
+                             {1.6f * radius, kColumnHeight, 1.6f * radius}, colors::kGlow);
+  column->GetComponent<Shape>()->emissive = true;
+  OverheadArrow(e, marker, kColumnHeight + 1.5f, 1.6f);
+  return marker;
 }
 
 GameObject* Canvas(Engine& e, const std::string& name, GameObject* parent, bool active) {

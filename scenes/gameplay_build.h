@@ -20,11 +20,18 @@ inline constexpr Color kGrass{0.30f, 0.55f, 0.25f, 1};
 inline constexpr Color kAsphalt{0.18f, 0.18f, 0.20f, 1};
 inline constexpr Color kLine{0.95f, 0.95f, 0.85f, 1};
 inline constexpr Color kMarker{1.0f, 0.85f, 0.1f, 0.6f};
-inline constexpr Color kZone{0.2f, 0.6f, 1.0f, 0.15f};
+inline constexpr Color kGlow{1.0f, 0.8f, 0.15f, 0.35f};  // the see-through column of a goal marker
 inline constexpr Color kLight{1.0f, 1.0f, 0.8f, 1};
 inline constexpr Color kBrake{0.9f, 0.05f, 0.05f, 1};
 inline constexpr Color kBlack{0, 0, 0, 1};
 }  // namespace colors
+
+// Heights of the flat layers on the ground, far enough apart that the depth buffer tells them apart in every view:
+// the ground at 0, the road surfaces above it, the markings and markers painted on them above those.
+namespace layers {
+inline constexpr float kRoadTop = 0.08f;
+inline constexpr float kMarkingTop = 0.14f;
+}  // namespace layers
 
 // An object at a local position and heading (degrees about the vertical axis) under `parent`.
 GameObject* Place(Engine& e, const std::string& name, GameObject* parent, Vector3 position, float heading = 0,
@@ -34,9 +41,18 @@ GameObject* Solid(Engine& e, const std::string& name, GameObject* parent, Vector
                   Vector3 size, Color color, float heading = 0, bool active = true);
 // Four drawn wheels under a car whose body is `size` (width, height, length); the front two steer.
 void AddWheels(Engine& e, GameObject* car, Vector3 size);
-// A box trigger volume carrying `tag`, drawn as a faint box.
+// A box trigger volume carrying `tag`; like every volume of the scene editor, never drawn.
 GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3 position, Vector3 size,
                  const std::string& tag, bool active = true);
+
+// A glowing ring of `radius` lying on the markings' layer, the parent standing on the ground.
+GameObject* GlowRing(Engine& e, GameObject* parent, float radius);
+// An arrow `height` above the parent, pointing down and turning.
+GameObject* OverheadArrow(Engine& e, GameObject* parent, float height, float size);
+// An in-game goal marker whose foot is at `position`, a point on the ground in the parent's frame: on the markings'
+// layer a glowing ring of `radius`, a see-through column over it and an arrow turning overhead, pointing down.
+GameObject* GoalMarker(Engine& e, const std::string& name, GameObject* parent, Vector3 position, float radius,
+                       bool active = true);
 
 // A full-screen layer of widgets, drawn only through what it holds.
 GameObject* Canvas(Engine& e, const std::string& name, GameObject* parent = nullptr, bool active = true);

@@ -14,18 +14,16 @@ namespace {
 
 struct Road {
   const char* name;
-  Vector3 centre;
-  Vector3 size;
+  float x, z;          // centre
+  float width, depth;  // along x and z
 };
 
 // The avenue runs north-south along x = 0, the boulevard east-west along z = 0; the ring road closes them at 200 m.
 // The parking lot with the player vehicles lies south of the boulevard, the police station's lot further east.
 constexpr Road kRoads[] = {
-    {"Avenue", {0, 0.02f, 0}, {14, 0.04f, 420}},        {"Boulevard", {0, 0.02f, 0}, {420, 0.04f, 14}},
-    {"RingNorth", {0, 0.02f, 200}, {414, 0.04f, 14}},   {"RingSouth", {0, 0.02f, -200}, {414, 0.04f, 14}},
-    {"RingEast", {200, 0.02f, 0}, {14, 0.04f, 414}},    {"RingWest", {-200, 0.02f, 0}, {14, 0.04f, 414}},
-    {"ParkingLot", {45, 0.02f, -30}, {34, 0.04f, 24}},  {"ParkingAccess", {45, 0.02f, -12}, {8, 0.04f, 12}},
-    {"StationLot", {160, 0.02f, -20}, {20, 0.04f, 24}},
+    {"Avenue", 0, 0, 14, 420},       {"Boulevard", 0, 0, 420, 14},      {"RingNorth", 0, 200, 414, 14},
+    {"RingSouth", 0, -200, 414, 14}, {"RingEast", 200, 0, 14, 414},     {"RingWest", -200, 0, 14, 414},
+    {"ParkingLot", 45, -30, 34, 24}, {"ParkingAccess", 45, -12, 8, 12}, {"StationLot", 160, -20, 20, 24},
 };
 
 struct Placed {
@@ -108,8 +106,7 @@ void CheckPoints(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "MissionCheckPoints", nullptr, {});
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i + 1);
-    GameObject* marker = Solid(e, "CheckPoint" + n, root, kCheckPoints[i] + Vector3{0, 0.1f, 0}, ShapeKind::Cylinder,
-                               {8, 0.2f, 8}, colors::kMarker, 0, false);
+    GameObject* marker = GoalMarker(e, "CheckPoint" + n, root, kCheckPoints[i], 4, false);
     Zone(e, "Zone", marker, {0, 2, 0}, {12, 4, 12}, "MCP_" + n);
     gm.Missions_CheckPoint.push_back(marker);
   }
@@ -151,9 +148,14 @@ void BuildMap(Engine& e, GameManager& gm) {
   auto* slab = ground->AddComponent<Collider>(ColliderShape::Box);
   slab->size = {600, 1, 600};
   slab->center = {0, -0.5f, 0};
-  for (const Road& r : kRoads) Solid(e, r.name, map, r.centre, ShapeKind::Box, r.size, colors::kAsphalt);
+  // Road slabs rise from the ground to the road layer; the markings lie on them up to the markings' layer.
+  using layers::kMarkingTop, layers::kRoadTop;
+  for (const Road& r : kRoads)
+    Solid(e, r.name, map, {r.x, kRoadTop / 2, r.z}, ShapeKind::Box, {r.width, kRoadTop, r.depth}, colors::kAsphalt);
+  constexpr float kLine = kMarkingTop - kRoadTop;
   for (int i = 0; i < 4; ++i)
-    Solid(e, "ParkingLine", map, {31.5f + 7.0f * i, 0.05f, -30}, ShapeKind::Box, {0.15f, 0.02f, 5}, colors::kLine);
+    Solid(e, "ParkingLine", map, {31.5f + 7.0f * i, kRoadTop + kLine / 2, -30}, ShapeKind::Box, {0.15f, kLine, 5},
+          colors::kLine);
   // Around the parking lot the phone is not offered.
   Zone(e, "SpawnArea", map, {45, 2, -32}, {40, 4, 32}, "Player_Spwan");
   CheckPoints(e, gm);

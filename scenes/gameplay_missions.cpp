@@ -68,19 +68,23 @@ void MissionRoot(Engine& e, GameObject* root, int i, GameManager& gm) {
   Vector3 towards = m.hasFinish ? m.finish : m.carOn;
   for (int k = 1; k <= 3; ++k) {
     Vector3 at = Vector3::Lerp(m.start, towards, k / 4.0f);
-    Solid(e, "Arrow", arrows, {at.x, 0.1f, at.z}, ShapeKind::Box, {1.5f, 0.05f, 3}, colors::kMarker, m.startHeading);
+    constexpr float kThick = layers::kMarkingTop - layers::kRoadTop;
+    GameObject* arrow = Solid(e, "Arrow", arrows, {at.x, layers::kRoadTop + kThick / 2, at.z}, ShapeKind::Arrow,
+                              {2, kThick, 3}, colors::kMarker, m.startHeading);
+    arrow->GetComponent<Shape>()->color.a = 1;
+    arrow->GetComponent<Shape>()->emissive = true;
   }
   gm.arrows.push_back(arrows);
 
   if (m.hasFinish) {
-    GameObject* finish = Zone(e, "Finish", mission, m.finish + Vector3{0, 1.5f, 0}, {10, 3, 6}, "finish");
-    Solid(e, "FinishMarker", finish, {0, 2, 0}, ShapeKind::Cylinder, {3, 0.2f, 3}, colors::kMarker);
+    constexpr float kZoneMiddle = 1.5f;
+    GameObject* finish = Zone(e, "Finish", mission, {m.finish.x, kZoneMiddle, m.finish.z}, {10, 3, 6}, "finish");
+    GoalMarker(e, "FinishMarker", finish, {0, -kZoneMiddle, 0}, 3);
     finish->AddComponent<AudioSource>("finish");
   }
   if (i != 3) Zone(e, "CarOnZone", mission, m.carOn, {14, 4, 14}, "caron");
   if (i == 3)
-    gm.parkingpoint.push_back(Solid(e, "ParkingPoint", mission, m.finish + Vector3{0, 0.05f, 0}, ShapeKind::Box,
-                                    {3, 0.05f, 5.5f}, colors::kMarker, 0, false));
+    gm.parkingpoint.push_back(GoalMarker(e, "ParkingPoint", mission, {m.finish.x, 0, m.finish.z}, 2.5f, false));
 }
 
 }  // namespace

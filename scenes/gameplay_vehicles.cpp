@@ -34,8 +34,14 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
   car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
   car->AddComponent<VehicleController>();
 
-  GameObject* getIn = Zone(e, "GetInVolume", car, {-2.2f, 0, 0}, {2, 2, 3}, "PlayerTrigger");
+  constexpr Vector3 kGetInSpot{-2.2f, 0, 0};  // beside the driver's door
+  GameObject* getIn = Zone(e, "GetInVolume", car, kGetInSpot, {2, 2, 3}, "PlayerTrigger");
   getIn->AddComponent<PlayerTrigger>()->playerIndex = index;
+  // The get-in spot's marker on the ground, riding with the car until the player gets in.
+  GameObject* pickPoint =
+      Place(e, std::string("PickPoint") + std::to_string(index), car, kGetInSpot + Vector3{0, -v.spot.y, 0});
+  GlowRing(e, pickPoint, 0.9f);
+  OverheadArrow(e, pickPoint, 2.4f, 0.6f);
 
   GameObject* driver = Solid(e, "Driver", car, {-0.45f, 0.4f, 0.2f}, ShapeKind::Capsule, {0.5f, 0.9f, 0.5f},
                              {0.2f, 0.25f, 0.4f, 1}, 0, false);
@@ -50,8 +56,6 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
         Solid(e, "BrakeLight", brakeLights, spot, ShapeKind::Box, {0.3f, 0.15f, 0.05f}, colors::kBrake, 0, false);
     lamp->GetComponent<Shape>()->emissive = true;
   }
-  GameObject* pickPoint = Solid(e, std::string("PickPoint") + std::to_string(index), root, v.spot + Vector3{0, 3, 0},
-                                ShapeKind::Cylinder, {1, 0.2f, 1}, colors::kMarker);
   AddWheels(e, car, {2, 1.5f, 4.6f});
   gm.Playerr.push_back(car);
   gm.Player_PickPoint.push_back(pickPoint);

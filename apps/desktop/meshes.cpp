@@ -1,6 +1,7 @@
 #include "apps/desktop/meshes.h"
 
 #include <cmath>
+#include <utility>
 
 namespace patrol::desktop {
 namespace {
@@ -95,6 +96,80 @@ MeshData Sphere(float radius, float stretch) {
   return m;
 }
 
+// A flat band between radius `inner` and 0.5, one unit tall: top and bottom faces and both walls.
+MeshData Ring(float inner) {
+  MeshData m;
+  auto out = [](float a) { return Vector3{std::cos(a), 0, std::sin(a)}; };
+  auto in = [](float a) { return Vector3{-std::cos(a), 0, -std::sin(a)}; };
+  auto up = [](float) { return Vector3{0, 1, 0}; };
+  auto down = [](float) { return Vector3{0, -1, 0}; };
+  uint32_t a = Count(m);
+  Ring(m, -0.5f, 0.5f, out);
+  uint32_t b = Count(m);
+  Ring(m, 0.5f, 0.5f, out);
+  Strip(m, a, b);
+  a = Count(m);
+  Ring(m, 0.5f, inner, in);
+  b = Count(m);
+  Ring(m, -0.5f, inner, in);
+  Strip(m, a, b);
+  a = Count(m);
+  Ring(m, 0.5f, 0.5f, up);
+  b = Count(m);
+  Ring(m, 0.5f, inner, up);
+  Strip(m, a, b);
+  a = Count(m);
+  Ring(m, -0.5f, inner, down);
+  b = Count(m);
+  Ring(m, -0.5f, 0.5f, down);
+  Strip(m, a, b);
+  return m;
+}
+
+// A cone with its point at the top and its base, capped, at the bottom.
+MeshData Cone() {
+  MeshData m;
+  constexpr float kSlope = 0.4472136f, kRise = 0.8944272f;  // the side's normal: base radius 0.5 over height 1
+  uint32_t base = Count(m);
+  Ring(m, -0.5f, 0.5f, [](float a) { return Vector3{std::cos(a) * kRise, kSlope, std::sin(a) * kRise}; });
+  uint32_t tip = Count(m);
+  Ring(m, 0.5f, 0, [](float a) { return Vector3{std::cos(a) * kRise, kSlope, std::sin(a) * kRise}; });
+  Strip(m, base, tip);
+  Cap(m, -0.5f, -1);
+  return m;
+}
+
+// A straight prism one unit tall over a convex outline given counter-clockwise seen from above (x, z).
+void Prism(MeshData& m, const std::vector<std::pair<float, float>>& outline) {
+  size_t n = outline.size();
+  for (float y : {0.5f, -0.5f}) {
+    uint32_t first = Count(m);
+    for (auto [x, z] : outline) Vertex(m, {x, y, z}, {0, y > 0 ? 1.0f : -1.0f, 0});
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+      if (y > 0)
+        m.indices.insert(m.indices.end(), {first, first + i + 1, first + i});
+      else
+        m.indices.insert(m.indices.end(), {first, first + i, first + i + 1});
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    auto [x0, z0] = outline[i];
+    auto [x1, z1] = outline[(i + 1) % n];
+    Vector3 side{x1 - x0, 0, z1 - z0};
+    Vector3 normal = Vector3{side.z, 0, -side.x}.Normalized();
+    Vector3 mid{(x0 + x1) / 2, 0, (z0 + z1) / 2};
+    Quad(m, mid, Vector3{0, 0.5f, 0}, side * 0.5f, normal);
+  }
+}
+
+// An arrow pointing along +z: a shaft and a wide head, filling the unit square seen from above.
+MeshData Arrow() {
+  MeshData m;
+  Prism(m, {{-0.2f, -0.5f}, {0.2f, -0.5f}, {0.2f, 0.05f}, {-0.2f, 0.05f}});
+  Prism(m, {{-0.5f, 0.05f}, {0.5f, 0.05f}, {0, 0.5f}});
+  return m;
+}
+
 MeshData Plane() {
   MeshData m;
   Quad(m, {0, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}, {0, 1, 0});
@@ -115,6 +190,12 @@ MeshData MakeMesh(ShapeKind kind) {
       return Sphere(0.5f, 1.0f);  // two units tall: drawn at half the height scale (see kMeshHeight)
     case ShapeKind::Plane:
       return Plane();
+    case ShapeKind::Ring:
+      return Ring(0.4f);
+    case ShapeKind::Cone:
+      return Cone();
+    case ShapeKind::Arrow:
+      return Arrow();
   }
   return Box();
 }

@@ -30,7 +30,7 @@ class SceneRenderer {
   unsigned skyProgram_ = 0;
   unsigned skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
   int skyIndexCount_ = 0;
-  std::array<Mesh, 5> meshes_{};
+  std::array<Mesh, kShapeKindCount> meshes_{};
 };
 
 }  // namespace patrol::desktop

@@ -21,17 +21,19 @@ Mat4 WorldMatrix(const GameObject& object) {
   return Compose(object.transform.position(), object.transform.rotation(), scale);
 }
 
+DrawItem ShapeItem(const GameObject& object, const Shape& s) {
+  float meshHeight = MeshHeight(s.kind);
+  Mat4 local = Compose(s.offset, Quaternion::Identity(), {s.size.x, s.size.y / meshHeight, s.size.z});
+  return {s.kind, WorldMatrix(object) * local, s.color, s.emissive};
+}
+
 namespace {
 
 void AddShapes(const GameObject& object, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
-  for (Shape* s : object.GetComponents<Shape>()) {
-    if (!s->enabled()) continue;
-    float meshHeight = MeshHeight(s->kind);
-    Mat4 local = Compose(s->offset, Quaternion::Identity(), {s->size.x, s->size.y / meshHeight, s->size.z});
-    items.push_back({s->kind, WorldMatrix(object) * local, s->color, s->emissive});
-  }
+  for (Shape* s : object.GetComponents<Shape>())
+    if (s->enabled()) items.push_back(ShapeItem(object, *s));
 }
 
 // The camera the player looks through: the first active one tagged "MainCamera", else the first active one.
@@ -123,6 +125,7 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
   pose.rotation = rotation;
   pose.eye = centre - (rotation * Vector3{0, 0, 1}) * (radius * 1.2f);
   pose.farClip = std::max(1000.0f, radius * 6);
+  pose.nearClip = std::max(kLeastNearClip, radius * 0.05f);  // far away, a near plane further out keeps depth apart
   return pose;
 }
 

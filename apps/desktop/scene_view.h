@@ -15,11 +15,15 @@ struct DrawItem {
   bool emissive;
 };
 
+// The nearest near clip distance a view of the game uses: with a 24-bit depth buffer, layers 5 cm apart stay apart
+// out to 400 m.
+inline constexpr float kLeastNearClip = 0.3f;
+
 struct ViewPose {
   Vector3 eye;
   Quaternion rotation;
   float fieldOfView = 60;
-  float nearClip = 0.1f;
+  float nearClip = kLeastNearClip;
   float farClip = 1000;
 };
 
@@ -39,6 +43,8 @@ struct SceneView {
 // Every enabled shape of an active object whose renderer (if it has one) is enabled, and the settings of the running
 // scene; with no active camera, a view that frames all shapes.
 SceneView CollectScene(const Engine& engine);
+// How one shape of an object is drawn, wherever the object is active or not.
+DrawItem ShapeItem(const GameObject& object, const Shape& shape);
 // World matrix of an object: position, rotation and the product of the scales up its hierarchy.
 Mat4 WorldMatrix(const GameObject& object);
 // A camera pose that looks at the centre of the shapes from behind and above, far enough to see them all.

@@ -19,9 +19,8 @@ Vector3 Normal(const MeshData& m, uint32_t i) {
 // would light it from the wrong side. Every triangle's winding must agree with its normals, and the mesh must fill
 // its unit size.
 TEST(Meshes, FacesAreWoundOutwardsAndFillTheUnitSize) {
-  const ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Sphere, ShapeKind::Capsule,
-                             ShapeKind::Plane};
-  for (ShapeKind kind : kinds) {
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    ShapeKind kind = static_cast<ShapeKind>(k);
     MeshData m = MakeMesh(kind);
     ASSERT_EQ(m.indices.size() % 3, 0u);
     ASSERT_FALSE(m.indices.empty());

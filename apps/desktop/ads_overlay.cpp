@@ -15,30 +15,6 @@ bool Rewarded(adsdk::AdFormat f) {
   return f == adsdk::AdFormat::Rewarded || f == adsdk::AdFormat::RewardedInterstitial;
 }
 
-// A banner's rectangle on a window of `width` x `height`, from its slot and its size on the phone's screen.
-Rect BannerRect(const adsdk::BannerView& b, const adsdk::Network& net, float width, float height) {
-  float scale = net.screenWidthPx > 0 ? width / static_cast<float>(net.screenWidthPx) : 1;
-  float w = std::min(b.widthInPixels() * scale, width), h = b.heightInPixels() * scale;
-  float left = 0, centre = (width - w) / 2, right = width - w, top = 0, middle = (height - h) / 2, bottom = height - h;
-  switch (b.position()) {
-    case adsdk::AdPosition::Top:
-      return {centre, top, w, h};
-    case adsdk::AdPosition::Bottom:
-      return {centre, bottom, w, h};
-    case adsdk::AdPosition::TopLeft:
-      return {left, top, w, h};
-    case adsdk::AdPosition::TopRight:
-      return {right, top, w, h};
-    case adsdk::AdPosition::BottomLeft:
-      return {left, bottom, w, h};
-    case adsdk::AdPosition::BottomRight:
-      return {right, bottom, w, h};
-    case adsdk::AdPosition::Center:
-      break;
-  }
-  return {centre, middle, w, h};
-}
-
 void Label(ImDrawList* dl, ImFont* font, float size, const Rect& r, ImU32 colour, const std::string& text) {
   ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
   dl->AddText(font, size, ImVec2(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2), colour, text.c_str());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/desktop/ui_layout.h"
+#include "platform/ui_layout.h"
 #include "platform/input.h"
 
 namespace patrol {

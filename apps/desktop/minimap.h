@@ -2,7 +2,7 @@
 // The navigation display: a small top-down map of the shapes around the player reference, turned so that the
 // player's heading points up, with the player as an arrow in the middle.
 #include "apps/desktop/scene_view.h"
-#include "apps/desktop/ui_layout.h"
+#include "platform/ui_layout.h"
 
 struct ImDrawList;
 

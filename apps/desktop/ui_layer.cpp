@@ -290,13 +290,8 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
     const std::string& s = item.text->text;
     const Color& tint = item.text->color;
-    float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
+    float size = FitText(r, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x).size;
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
-    float room = r.w * 0.92f;
-    if (extent.x > room && extent.x > 0) {
-      size *= std::max(room / extent.x, 0.35f);
-      extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
-    }
     ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
     dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());
     dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), s.c_str());

@@ -4,7 +4,7 @@
 
 #include "apps/desktop/keyboard.h"
 #include "apps/desktop/scene_view.h"
-#include "apps/desktop/ui_layout.h"
+#include "platform/ui_layout.h"
 #include "platform/ref.h"
 
 struct ImFont;

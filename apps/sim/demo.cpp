@@ -30,10 +30,12 @@ void Narrator::Say(const std::string& what) const {
   Print(what, t);
 }
 
-void Narrator::Print(const std::string& line, double time) const { std::printf("[%8.3f] %s\n", time, line.c_str()); }
+void Narrator::Print(const std::string& line, double time) const {
+  if (!quiet) std::printf("[%8.3f] %s\n", time, line.c_str());
+}
 
 void Narrator::FlushRepeats() const {
-  if (repeats_ > 0) std::printf("           (the line above %d more times)\n", repeats_);
+  if (repeats_ > 0 && !quiet) std::printf("           (the line above %d more times)\n", repeats_);
   repeats_ = 0;
 }
 
@@ -85,10 +87,11 @@ void SayFigures(const Narrator& n, double demoWall) {
 
 }  // namespace
 
-int RunDemo() {
+int RunDemo(const std::function<void(SimApp&)>& prepare) {
   const double began = WallSeconds();
   SimApp app;
   app.physics = true;  // the demo drives for real
+  if (prepare) prepare(app);
   Narrator n(app);
   n.Say("app start: device memory " + std::to_string(app.host().device.systemMemoryMB) + " MB");
   app.Start();

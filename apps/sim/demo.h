@@ -14,6 +14,8 @@ class Narrator {
   ~Narrator();
 
   void Say(const std::string& what) const;
+  // Nothing is printed while set (a run that only watches the screens).
+  static inline bool quiet = false;
   // Runs frames until `done` holds or `seconds` of real time have passed; false when `done` never held.
   bool RunUntil(double seconds, const std::function<bool()>& done);
   // Runs frames for `seconds` of real time.
@@ -46,6 +48,7 @@ bool DemoMenu(Narrator& n);
 bool DemoGameplay(Narrator& n);
 bool DemoMission(Narrator& n);
 
-int RunDemo();
+// `prepare` sets up the phone before the app starts.
+int RunDemo(const std::function<void(SimApp&)>& prepare = nullptr);
 
 }  // namespace patrol::sim

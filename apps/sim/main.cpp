@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/sim/demo.h"
+#include "apps/sim/layout_check.h"
 #include "apps/sim/load.h"
 #include "apps/sim/monkey.h"
 #include "apps/sim/runner.h"
@@ -14,11 +15,13 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
-               "       patrol-sim demo                      play a scripted road through the game\n"
-               "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
-               "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n");
+  std::fprintf(
+      stderr,
+      "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
+      "       patrol-sim demo                      play a scripted road through the game\n"
+      "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
+      "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n"
+      "       patrol-sim layout [--aspect W:H]     every screen checked for covered controls and long texts\n");
 }
 
 int RunFiles(int argc, char** argv) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) return patrol::sim::RunDemo();
   if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return patrol::sim::RunLoad(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "monkey") == 0) return patrol::sim::RunMonkey(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "layout") == 0) return patrol::sim::RunLayout(argc, argv);
   Usage();
   return 2;
 }

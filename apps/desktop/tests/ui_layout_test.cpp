@@ -1,4 +1,4 @@
-#include "apps/desktop/ui_layout.h"
+#include "platform/ui_layout.h"
 
 #include "apps/desktop/controls.h"
 #include "apps/desktop/minimap.h"

@@ -1,11 +1,17 @@
 #pragma once
 // Where each widget of the scene sits on screen this frame, and which one a press lands on.
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
 
-namespace patrol::desktop {
+namespace patrol::adsdk {
+class BannerView;
+class Network;
+}  // namespace patrol::adsdk
+
+namespace patrol {
 
 constexpr float kReferenceWidth = 1280;
 constexpr float kReferenceHeight = 720;
@@ -36,8 +42,9 @@ struct UiItem {
 // UiRect sits at that rectangle, scaled from the 1280 x 720 reference and relative to the nearest parent rectangle.
 // One without: a plain group or a lone image fills its parent's area; a text, button, slider or input inside a plain
 // group takes the next row of a centred column; one inside another widget (a button's label) fills that widget.
-// A canvas whose Canvas component is disabled shows nothing of itself or below it.
-std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height);
+// A canvas whose Canvas component is disabled shows nothing of itself or below it. `shownAnyway`, when given, is laid
+// out as if its own active flag were set (to see a panel without running what showing it would start).
+std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height, const GameObject* shownAnyway = nullptr);
 
 // Where a press is taken: the index of the topmost interactive item under the point, or -1. Texts let presses
 // through; an image passes it to a button it belongs to (a parent object) and otherwise blocks what lies below.
@@ -50,4 +57,18 @@ int TopmostAt(const std::vector<UiItem>& items, float x, float y, float screenHe
 // The rectangle a button takes presses in.
 Rect TouchRect(const UiItem& item, float screenHeight);
 
-}  // namespace patrol::desktop
+// A text in a widget: drawn at 0.6 of the widget's height (within bounds that grow with the screen's `scale`), and
+// shrunk to the widget's width when it is wider. It fits when it keeps at least half its size.
+struct TextFit {
+  float size;  // pixels
+  bool fits;
+};
+TextFit FitText(const Rect& r, float scale, float widthAtSizeOne);
+// The width of a line of text at size 1 in the client's font (DejaVu Sans); the widest line of several.
+float TextWidthAtSizeOne(std::string_view utf8);
+
+// Where a banner sits on a screen of `width` x `height` pixels: its size on the phone scaled by the screen's height,
+// anchored at its position.
+Rect BannerRect(const adsdk::BannerView& banner, const adsdk::Network& network, float width, float height);
+
+}  // namespace patrol

@@ -1,11 +1,13 @@
-#include "apps/desktop/ui_layout.h"
+#include "platform/ui_layout.h"
 
+#include "platform/ads_sdk/ads.h"
+#include "platform/ads_sdk/network.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace patrol::desktop {
+namespace patrol {
 namespace {
 
 constexpr float kRowHeight = 56, kRowGap = 8, kRowWidth = 480, kColumnTop = 16;
@@ -36,8 +38,10 @@ struct Layout {
 
   // `parentIsWidget`: the parent draws something itself, so children without a rectangle lie on it.
   // `pivot`: the centre of the outermost turned object above, when there is one.
+  const GameObject* shownAnyway = nullptr;
+
   void Place(GameObject& o, const Rect& parent, bool parentIsWidget, int& row, const float* pivot) {
-    if (!o.activeSelf()) return;
+    if (!o.activeSelf() && &o != shownAnyway) return;
     if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;  // a canvas switched off
     UiItem item = ItemFor(o);
     Rect r = parent;
@@ -77,8 +81,8 @@ bool Interactive(const UiItem& i) {
 
 }  // namespace
 
-std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height) {
-  Layout layout{width / kReferenceWidth, height / kReferenceHeight, {}};
+std::vector<UiItem> LayoutUi(const Engine& engine, float width, float height, const GameObject* shownAnyway) {
+  Layout layout{width / kReferenceWidth, height / kReferenceHeight, {}, shownAnyway};
   const Rect screen{0, 0, width, height};
   std::vector<GameObject*> roots;
   engine.ForEachObject([&](GameObject& o) {
@@ -122,4 +126,62 @@ int HitTest(const std::vector<UiItem>& items, float x, float y, float screenHeig
   return -1;
 }
 
-}  // namespace patrol::desktop
+TextFit FitText(const Rect& r, float scale, float widthAtSizeOne) {
+  float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
+  float room = r.w * 0.92f, width = widthAtSizeOne * size;
+  if (width <= room || width <= 0) return {size, true};
+  float shrink = room / width;
+  return {size * std::max(shrink, 0.35f), shrink >= 0.5f};
+}
+
+float TextWidthAtSizeOne(std::string_view utf8) {
+  // Advance widths of DejaVu Sans for the characters ' ' to '~', in units of the font's line height (ascent minus
+  // descent, the size the client draws at); anything else takes the widest letter's.
+  static constexpr float kAdvance[95] = {
+      0.273f, 0.344f, 0.395f, 0.720f, 0.547f, 0.816f, 0.670f, 0.236f, 0.335f, 0.335f, 0.430f, 0.720f, 0.273f, 0.310f,
+      0.273f, 0.289f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.547f, 0.289f, 0.289f,
+      0.720f, 0.720f, 0.720f, 0.456f, 0.859f, 0.588f, 0.589f, 0.600f, 0.661f, 0.543f, 0.494f, 0.666f, 0.646f, 0.253f,
+      0.253f, 0.563f, 0.479f, 0.741f, 0.643f, 0.676f, 0.518f, 0.676f, 0.597f, 0.545f, 0.525f, 0.629f, 0.588f, 0.849f,
+      0.589f, 0.525f, 0.589f, 0.335f, 0.289f, 0.335f, 0.720f, 0.430f, 0.430f, 0.526f, 0.545f, 0.472f, 0.545f, 0.529f,
+      0.302f, 0.545f, 0.544f, 0.239f, 0.239f, 0.497f, 0.239f, 0.837f, 0.544f, 0.526f, 0.545f, 0.545f, 0.353f, 0.448f,
+      0.337f, 0.544f, 0.508f, 0.703f, 0.508f, 0.508f, 0.451f, 0.547f, 0.289f, 0.547f, 0.720f};
+  constexpr float kWidest = 0.859f;
+  float widest = 0, line = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+    } else if (c >= 32 && c < 127) {
+      line += kAdvance[c - 32];
+    } else if ((c & 0xC0) != 0x80) {  // the first byte of a character outside the table
+      line += kWidest;
+    }
+  }
+  return std::max(widest, line);
+}
+
+Rect BannerRect(const adsdk::BannerView& b, const adsdk::Network& net, float width, float height) {
+  float scale = net.screenHeightPx > 0 ? height / static_cast<float>(net.screenHeightPx) : 1;
+  float w = std::min(b.widthInPixels() * scale, width), h = b.heightInPixels() * scale;
+  float left = 0, centre = (width - w) / 2, right = width - w, top = 0, middle = (height - h) / 2, bottom = height - h;
+  switch (b.position()) {
+    case adsdk::AdPosition::Top:
+      return {centre, top, w, h};
+    case adsdk::AdPosition::Bottom:
+      return {centre, bottom, w, h};
+    case adsdk::AdPosition::TopLeft:
+      return {left, top, w, h};
+    case adsdk::AdPosition::TopRight:
+      return {right, top, w, h};
+    case adsdk::AdPosition::BottomLeft:
+      return {left, bottom, w, h};
+    case adsdk::AdPosition::BottomRight:
+      return {right, bottom, w, h};
+    case adsdk::AdPosition::Center:
+      break;
+  }
+  return {centre, middle, w, h};
+}
+
+}  // namespace patrol

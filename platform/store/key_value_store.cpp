@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +46,30 @@ bool IsUnreadable(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// A path as the file name of an SQLite URI.
+std::string UriEscaped(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// A write past a file size limit must fail like one on a full disk instead of ending the game.
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string ErrorText(sqlite3* db, int rc) {
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -98,11 +126,22 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
 
 }  // namespace
 
+KeyValueStore::OpenResult KeyValueStore::Failure(int rc) {
+  return IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed;
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)) {
+  IgnoreFileSizeSignal();
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
 
   std::string reason;
+  if (!Lock()) {
+    notice_ = std::string(kAnotherCopyNotice);
+    Log::Warning(notice_);
+    if (!ReadOnly(reason)) values_.clear();
+    return;
+  }
   OpenResult result = Open(reason);
   if (result == OpenResult::Unwritable) {
     auto carried = std::move(values_);
@@ -137,118 +176,174 @@ KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)
   if (result != OpenResult::Ok) {
     Close();
     values_.clear();
-    Log::Warning("Save store " + path_.string() + " could not be opened (" + reason +
-                 "); progress will not be saved this session");
+    notice_ = "progress will not be saved this session";
+    std::string readReason;
+    if (ReadOnly(readReason)) {
+      Log::Warning("Save store " + path_.string() + " could not be opened for writing (" + reason +
+                   "); playing with its saved values, " + notice_);
+    } else {
+      values_.clear();
+      Log::Warning("Save store " + path_.string() + " could not be opened (" + reason + "); " + notice_);
+    }
   }
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+  Close();
+  if (lockFd_ >= 0) ::close(lockFd_);  // the kernel drops the lock with the last descriptor, also after a crash
+}
+
+bool KeyValueStore::Lock() {
+  std::filesystem::path lockPath = WithSuffix(path_, ".lock");
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without a lock file (a read-only folder) nobody can write the store, so there is nothing to hold.
+  if (lockFd_ < 0) return true;
+  int rc;
+  do {
+    rc = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0 || errno != EWOULDBLOCK) return true;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  return false;
+}
 
 KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
   std::error_code ec;
   bool isNew = !std::filesystem::exists(path_, ec);
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Only a missing or empty file may be a new store; anything else has to pass the checks before a write.
+  bool mayBeNew = isNew || std::filesystem::file_size(path_, ec) == 0;
+  OpenResult result = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, reason);
+  // Until the file is known to be ours, closing must not checkpoint into it or delete its side files.
+  if (result == OpenResult::Ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  bool blank = false;
+  if (result == OpenResult::Ok) result = CheckFile(mayBeNew, blank, reason);
+  if (result == OpenResult::Ok) result = UseWriteAheadLog(reason);
+  if (result == OpenResult::Ok && blank) {
+    result = CreateSchema(reason);
+    if (result == OpenResult::Ok && isNew) SyncDirectory(path_.parent_path());
+  }
+  if (result != OpenResult::Ok) return result;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if ((result = LoadValues(reason)) != OpenResult::Ok || (result = PrepareWrites(reason)) != OpenResult::Ok) {
+    return result;
+  }
+  // A file can read as a store and still refuse every write (its header marks a format this SQLite only reads);
+  // finding that out now keeps a whole session's progress from being lost write by write.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file refuses writes";
+    return OpenResult::Unwritable;
+  }
+  return OpenResult::Ok;
+}
+
+KeyValueStore::OpenResult KeyValueStore::Connect(int flags, bool uri, std::string& reason) {
+  std::string name = path_.string();
+  if (uri) {
+    // Read as it is, without the side files SQLite would create: nobody can be writing where nothing can be written.
+    name = "file:" + UriEscaped(name) + "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     reason = ErrorText(db_, rc);
     return OpenResult::Failed;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return OpenResult::Ok;
+}
 
-  // Runs one statement to completion, collecting the first column of each row.
-  auto run = [&](std::string_view sql, std::vector<std::string>* rows) -> int {
-    Statement statement;
-    int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.handle, nullptr);
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
-      code = sqlite3_step(statement.handle);
-      if (code == SQLITE_ROW && rows != nullptr) {
-        const unsigned char* text = sqlite3_column_text(statement.handle, 0);
-        rows->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-      }
+int KeyValueStore::Run(std::string_view sql, std::vector<std::string>* rows, std::string& reason) {
+  Statement statement;
+  int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.handle, nullptr);
+  while (code == SQLITE_OK || code == SQLITE_ROW) {
+    code = sqlite3_step(statement.handle);
+    if (code == SQLITE_ROW && rows != nullptr) {
+      const unsigned char* text = sqlite3_column_text(statement.handle, 0);
+      rows->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
     }
-    if (code != SQLITE_DONE) reason = ErrorText(db_, code);
-    return code == SQLITE_DONE ? SQLITE_OK : code;
-  };
-  auto failure = [&](int code) { return IsUnreadable(code) ? OpenResult::Unreadable : OpenResult::Failed; };
+  }
+  if (code != SQLITE_DONE) reason = ErrorText(db_, code);
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
 
-  // Until the file is known to be ours, closing must not checkpoint into it or delete its side files.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-  // The first read tells whether the file is a database at all; nothing is written before the schema is checked.
+// The first read tells whether the file is a database at all; `blank` is a new file with nothing in it yet.
+KeyValueStore::OpenResult KeyValueStore::CheckFile(bool mayBeNew, bool& blank, std::string& reason) {
   std::vector<std::string> rows;
-  if ((rc = run("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", &rows)) !=
-      SQLITE_OK) {
-    return failure(rc);
-  }
+  int rc = Run("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", &rows, reason);
+  if (rc != SQLITE_OK) return Failure(rc);
   std::vector<std::string> header;
-  if ((rc = run("PRAGMA application_id", &header)) != SQLITE_OK ||
-      (rc = run("PRAGMA user_version", &header)) != SQLITE_OK) {
-    return failure(rc);
+  if ((rc = Run("PRAGMA application_id", &header, reason)) != SQLITE_OK ||
+      (rc = Run("PRAGMA user_version", &header, reason)) != SQLITE_OK) {
+    return Failure(rc);
   }
-  bool blank = rows.empty() && header == std::vector<std::string>{"0", "0"};
-  if (!blank) {
-    std::vector<std::string> expected = {"table kv: " + std::string(kCreateKv),
-                                         "table meta: " + std::string(kCreateMeta)};
-    if (header != std::vector<std::string>{std::to_string(kApplicationId), std::to_string(kSchemaVersion)} ||
-        rows != expected) {
-      reason = "not a save store of this game";
-      return OpenResult::Unreadable;
-    }
-    rows.clear();
-    if ((rc = run("PRAGMA quick_check", &rows)) != SQLITE_OK) return failure(rc);
-    if (rows != std::vector<std::string>{"ok"}) {
-      reason = "damaged: " + (rows.empty() ? std::string("no check result") : rows[0]);
-      return OpenResult::Unreadable;
-    }
+  blank = mayBeNew && rows.empty() && header == std::vector<std::string>{"0", "0"};
+  if (blank) return OpenResult::Ok;
+  std::vector<std::string> expected = {"table kv: " + std::string(kCreateKv),
+                                       "table meta: " + std::string(kCreateMeta)};
+  if (header != std::vector<std::string>{std::to_string(kApplicationId), std::to_string(kSchemaVersion)} ||
+      rows != expected) {
+    reason = "not a save store of this game";
+    return OpenResult::Unreadable;
   }
-
   rows.clear();
-  if ((rc = run("PRAGMA journal_mode = WAL", &rows)) != SQLITE_OK) return failure(rc);
+  if ((rc = Run("PRAGMA quick_check", &rows, reason)) != SQLITE_OK) return Failure(rc);
+  if (rows != std::vector<std::string>{"ok"}) {
+    reason = "damaged: " + (rows.empty() ? std::string("no check result") : rows[0]);
+    return OpenResult::Unreadable;
+  }
+  return OpenResult::Ok;
+}
+
+KeyValueStore::OpenResult KeyValueStore::UseWriteAheadLog(std::string& reason) {
+  std::vector<std::string> rows;
+  int rc = Run("PRAGMA journal_mode = WAL", &rows, reason);
+  if (rc != SQLITE_OK) return Failure(rc);
   if (rows != std::vector<std::string>{"wal"}) {
     reason = "write-ahead log unavailable";
     return OpenResult::Failed;
   }
-  if ((rc = run("PRAGMA synchronous = NORMAL", nullptr)) != SQLITE_OK) return failure(rc);
-  if (blank) {
-    // A new or empty file gets the schema.
-    std::string create =
-        "BEGIN IMMEDIATE; " + std::string(kCreateKv) + "; " + std::string(kCreateMeta) +
-        "; INSERT INTO meta(id, saves) VALUES(1, 0); PRAGMA application_id = " + std::to_string(kApplicationId) +
-        "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
-    char* message = nullptr;
-    rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-      reason = message != nullptr ? message : sqlite3_errstr(rc);
-      sqlite3_free(message);
-      return failure(rc);
-    }
-    if (isNew) SyncDirectory(path_.parent_path());
-  }
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  rc = Run("PRAGMA synchronous = NORMAL", nullptr, reason);
+  return rc == SQLITE_OK ? OpenResult::Ok : Failure(rc);
+}
 
+KeyValueStore::OpenResult KeyValueStore::CreateSchema(std::string& reason) {
+  std::string create =
+      "BEGIN IMMEDIATE; " + std::string(kCreateKv) + "; " + std::string(kCreateMeta) +
+      "; INSERT INTO meta(id, saves) VALUES(1, 0); PRAGMA application_id = " + std::to_string(kApplicationId) +
+      "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return OpenResult::Ok;
+  reason = message != nullptr ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  return Failure(rc);
+}
+
+KeyValueStore::OpenResult KeyValueStore::LoadValues(std::string& reason) {
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> loaded;
-  {
-    Statement select;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select.handle, nullptr);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-      rc = sqlite3_step(select.handle);
-      if (rc != SQLITE_ROW) break;
-      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
-      std::string keyText(key != nullptr ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 0)));
-      if (sqlite3_column_type(select.handle, 1) == SQLITE_INTEGER) {
-        loaded.emplace(std::move(keyText), static_cast<int>(sqlite3_column_int64(select.handle, 1)));
-      } else {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 1));
-        loaded.emplace(
-            std::move(keyText),
-            std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1))));
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      reason = ErrorText(db_, rc);
-      return failure(rc);
+  Statement select;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select.handle, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(select.handle);
+    if (rc != SQLITE_ROW) break;
+    std::string key = ColumnText(select.handle, 0);
+    if (sqlite3_column_type(select.handle, 1) == SQLITE_INTEGER) {
+      loaded.emplace(std::move(key), static_cast<int>(sqlite3_column_int64(select.handle, 1)));
+    } else {
+      loaded.emplace(std::move(key), ColumnText(select.handle, 1));
     }
   }
+  if (rc != SQLITE_DONE) {
+    reason = ErrorText(db_, rc);
+    return Failure(rc);
+  }
+  values_ = std::move(loaded);
+  return OpenResult::Ok;
+}
 
+KeyValueStore::OpenResult KeyValueStore::PrepareWrites(std::string& reason) {
   struct {
     sqlite3_stmt** handle;
     const char* sql;
@@ -259,20 +354,28 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
       {&markSaved_, "INSERT INTO meta(id, saves) VALUES(1, 1) ON CONFLICT(id) DO UPDATE SET saves = saves + 1"},
   };
   for (auto& p : prepared) {
-    rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.handle, nullptr);
+    int rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.handle, nullptr);
     if (rc != SQLITE_OK) {
       reason = ErrorText(db_, rc);
-      return failure(rc);
+      return Failure(rc);
     }
   }
-  values_ = std::move(loaded);
-  // A file can read as a store and still refuse every write (its header marks a format this SQLite only reads);
-  // finding that out now keeps a whole session's progress from being lost write by write.
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    reason = "the file refuses writes";
-    return OpenResult::Unwritable;
-  }
   return OpenResult::Ok;
+}
+
+bool KeyValueStore::ReadOnly(std::string& reason) {
+  std::error_code ec;
+  bool mayBeNew = !std::filesystem::exists(path_, ec) || std::filesystem::file_size(path_, ec) == 0;
+  bool read = false;
+  // A store in a folder that refuses its side files is read as it is on disk.
+  for (bool immutable : {false, true}) {
+    bool blank = false;
+    read = Connect(SQLITE_OPEN_READONLY, immutable, reason) == OpenResult::Ok &&
+           CheckFile(mayBeNew, blank, reason) == OpenResult::Ok && (blank || LoadValues(reason) == OpenResult::Ok);
+    Close();
+    if (read) break;
+  }
+  return read;
 }
 
 void KeyValueStore::Close() {
@@ -410,6 +513,10 @@ void KeyValueStore::Save() {
 }
 
 const std::filesystem::path& KeyValueStore::Path() const { return path_; }
+
+bool KeyValueStore::Writable() const { return db_ != nullptr; }
+
+const std::string& KeyValueStore::Notice() const { return notice_; }
 
 std::filesystem::path KeyValueStore::DefaultPath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");

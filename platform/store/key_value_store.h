@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,6 +18,8 @@ class KeyValueStore {
  public:
   // Opens or creates the store at `path`, creating parent folders. A file that cannot be read as a save store is
   // moved aside as "<path>.corrupt-<unix time>" (with its side files), a warning is logged and the store starts empty.
+  // One game at a time holds the store (a lock on "<path>.lock"); a second one, or one that cannot write the file (a
+  // read-only folder, a full disk), plays with the saved values read once and saves nothing, with one warning.
   explicit KeyValueStore(std::filesystem::path path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -47,6 +50,13 @@ class KeyValueStore {
     KeyValueStore& store_;
   };
   const std::filesystem::path& Path() const;
+  // False when writes stay in memory: the file is held by another game or could not be opened for writing.
+  bool Writable() const;
+  // What the player is told when progress is not being saved; empty while it is.
+  const std::string& Notice() const;
+  // The line a second game on the same save shows on screen and logs.
+  static constexpr std::string_view kAnotherCopyNotice =
+      "another copy of the game is using this save; progress will not be saved in this one";
   // $XDG_DATA_HOME/patrol/save.db when XDG_DATA_HOME is set and not empty, else $HOME/.local/share/patrol/save.db.
   static std::filesystem::path DefaultPath();
 
@@ -59,7 +69,21 @@ class KeyValueStore {
   };
   using Value = std::variant<int, std::string>;
 
+  static OpenResult Failure(int rc);
+  // Takes the lock beside the store; false when another game holds it.
+  bool Lock();
   OpenResult Open(std::string& reason);
+  // Opening, step by step; each sets `reason` when it fails.
+  OpenResult Connect(int flags, bool uri, std::string& reason);
+  OpenResult CheckFile(bool mayBeNew, bool& blank, std::string& reason);
+  OpenResult UseWriteAheadLog(std::string& reason);
+  OpenResult CreateSchema(std::string& reason);
+  OpenResult LoadValues(std::string& reason);
+  OpenResult PrepareWrites(std::string& reason);
+  // Reads the saved values without writing anything, then closes the file; false when they cannot be read.
+  bool ReadOnly(std::string& reason);
+  // Runs one statement to completion, collecting the first column of each row.
+  int Run(std::string_view sql, std::vector<std::string>* rows, std::string& reason);
   void Close();
   // Runs a prepared write with its parameters bound, then resets it; on failure logs one warning.
   void Write(sqlite3_stmt* statement, std::string_view action);
@@ -73,6 +97,8 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* markSaved_ = nullptr;
+  int lockFd_ = -1;
+  std::string notice_;
   int batchDepth_ = 0;
   bool batchOpen_ = false;    // the batch's transaction is running
   bool batchFailed_ = false;  // a write of the batch failed: it was rolled back and its other writes stay in memory

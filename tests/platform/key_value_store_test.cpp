@@ -323,6 +323,24 @@ const UnreadableCase kUnreadableCases[] = {
        EXPECT_FALSE(files["-wal"].empty());
        return files;
      }},
+    {"DatabaseWithoutTables",
+     [](const fs::path& scratch) {
+       return std::map<std::string, std::string>{{"", SqliteBytes(scratch, "PRAGMA journal_mode = WAL;")}};
+     }},
+    // The header of a database without tables, cut to 173 bytes: it reads as empty, yet is damaged.
+    {"LooksBlankWithBrokenFreeList",
+     [](const fs::path& scratch) {
+       std::string bytes = SqliteBytes(scratch, "PRAGMA journal_mode = WAL;").substr(0, 173);
+       bytes[35] = 2;  // the first free-list page, which does not exist
+       bytes[39] = 1;  // the number of free pages
+       return std::map<std::string, std::string>{{"", bytes}};
+     }},
+    {"LooksBlankWithBrokenPageHeader",
+     [](const fs::path& scratch) {
+       std::string bytes = SqliteBytes(scratch, "PRAGMA journal_mode = WAL;").substr(0, 173);
+       bytes[105] = static_cast<char>(0xff);  // where the cells of the first page would start
+       return std::map<std::string, std::string>{{"", bytes}};
+     }},
     {"SameTableNameOtherColumns",
      [](const fs::path& scratch) {
        return std::map<std::string, std::string>{
@@ -391,29 +409,17 @@ TEST_P(KeyValueStoreUnreadableTest, MovesFileAsideAndStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreUnreadableTest, ::testing::ValuesIn(kUnreadableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KeyValueStoreTest, BlankFilesAreAdoptedWithoutWarning) {
-  const struct {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-  } cases[] = {
-      {"empty file", [](const fs::path& path) { WriteBytes(path, ""); }},
-      {"database without tables", [](const fs::path& path) { RunSql(path, "PRAGMA journal_mode = WAL;"); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(StorePath());
-    c.make(StorePath());
-    ASSERT_TRUE(fs::exists(StorePath()));
-    Log::Clear();
-    {
-      KeyValueStore store(StorePath());
-      store.SetInt("coins", 3);
-    }
-    KeyValueStore reopened(StorePath());
-    EXPECT_EQ(reopened.GetInt("coins"), 3);
-    EXPECT_TRUE(Warnings().empty());
-    EXPECT_TRUE(MovedAside().empty());
+// Only an empty file is new; anything else is checked before a byte is written into it.
+TEST_F(KeyValueStoreTest, EmptyFileIsAdoptedWithoutWarning) {
+  WriteBytes(StorePath(), "");
+  {
+    KeyValueStore store(StorePath());
+    store.SetInt("coins", 3);
   }
+  KeyValueStore reopened(StorePath());
+  EXPECT_EQ(reopened.GetInt("coins"), 3);
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_TRUE(MovedAside().empty());
 }
 
 TEST_F(KeyValueStoreTest, UnopenablePathKeepsValuesInMemoryOnly) {
@@ -443,6 +449,190 @@ TEST_F(KeyValueStoreTest, UnopenablePathKeepsValuesInMemoryOnly) {
     EXPECT_TRUE(MovedAside().empty());
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
+}
+
+// --- One game per save, and saves that cannot be written --------------------------------------------------------
+
+// Runs `body` in a child process that waits on `hold` being closed by the parent before it exits.
+pid_t RunChild(const std::function<void()>& body, int (&hold)[2]) {
+  EXPECT_EQ(::pipe(hold), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(hold[1]);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    body();
+    char byte;
+    while (::read(hold[0], &byte, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(hold[0]);
+  return child;
+}
+
+TEST_F(KeyValueStoreTest, SecondGameOnTheSameSaveReadsItButNeverWrites) {
+  {
+    KeyValueStore first(StorePath());
+    first.SetInt("Score", 100);
+    first.Save();
+    EXPECT_TRUE(first.Writable());
+    EXPECT_TRUE(first.Notice().empty());
+
+    KeyValueStore second(StorePath());
+    EXPECT_FALSE(second.Writable());
+    EXPECT_EQ(second.Notice(), KeyValueStore::kAnotherCopyNotice);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{std::string(KeyValueStore::kAnotherCopyNotice)});
+    EXPECT_EQ(second.GetInt("Score"), 100) << "the second game plays with the saved values";
+    second.SetInt("Score", 0);
+    second.DeleteAll();
+    second.Save();
+    first.SetInt("Score", 200);
+  }
+  KeyValueStore reopened(StorePath());
+  EXPECT_TRUE(reopened.Writable()) << "the lock goes with the game that held it";
+  EXPECT_EQ(reopened.GetInt("Score"), 200);
+  EXPECT_EQ(Warnings().size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, LockOfAnotherProcessHoldsUntilItDies) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  int hold[2];
+  pid_t child = RunChild(
+      [&] {
+        static std::optional<KeyValueStore> store;  // lives until the child exits
+        store.emplace(StorePath());
+        store->SetInt("Score", 7);
+        char byte = store->Writable() ? 'w' : 'r';
+        (void)!::write(ready[1], &byte, 1);
+      },
+      hold);
+  ::close(ready[1]);
+  char state = 0;
+  ASSERT_EQ(::read(ready[0], &state, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(state, 'w');
+  {
+    KeyValueStore second(StorePath());
+    EXPECT_FALSE(second.Writable());
+    EXPECT_EQ(second.GetInt("Score"), 7);
+  }
+  ::kill(child, SIGKILL);  // a crash: the kernel drops the lock
+  ::waitpid(child, nullptr, 0);
+  ::close(hold[1]);
+  Log::Clear();
+  KeyValueStore after(StorePath());
+  EXPECT_TRUE(after.Writable());
+  EXPECT_EQ(after.GetInt("Score"), 7);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+// Under a file size limit (as on a full disk) a saved game opens with its values, read-only, and the process lives.
+TEST_F(KeyValueStoreTest, FileSizeLimitOpensTheSaveReadOnlyWithoutEndingTheGame) {
+  {
+    KeyValueStore store(StorePath());
+    store.SetInt("Score", 5);
+    store.SetString("ProfileName", "Lee");
+  }
+  const struct {
+    const char* name;
+    fs::path path;
+    rlim_t limit;
+    int expectedScore;
+  } cases[] = {
+      {"saved game, nothing may grow", StorePath(), 0, 5},
+      {"saved game, a little may grow", StorePath(), 3000, 5},
+      {"new game", dir_ / "new" / "save.db", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_DFL);  // as a game starts: the store itself has to keep the signal from ending it
+      rlimit limit{c.limit, c.limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      Log::Clear();
+      KeyValueStore store(c.path);
+      store.SetInt("Score", 99);
+      store.SetString("ProfileName", std::string(10000, 'x'));
+      store.Save();
+      bool warned = false;
+      for (const std::string& w : Warnings()) warned = warned || w.find("progress will not be saved") != w.npos;
+      ::_exit(store.GetInt("Score") == 99 && !store.Writable() && warned ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
+  KeyValueStore reopened(StorePath());
+  EXPECT_EQ(reopened.GetInt("Score"), 5);
+  EXPECT_EQ(reopened.GetString("ProfileName"), "Lee");
+  EXPECT_TRUE(MovedAside().empty());
+}
+
+TEST_F(KeyValueStoreTest, UnwritableSaveIsPlayedWithItsValues) {
+  {
+    KeyValueStore store(StorePath());
+    store.SetInt("Score", 40);
+    store.SetString("ProfileName", "Ada");
+  }
+  struct Limit {
+    rlimit saved{};
+    Limit() {
+      ::getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit none = saved;
+      none.rlim_cur = 0;
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~Limit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
+  };
+  struct ReadOnlyFolder {
+    fs::path folder;
+    explicit ReadOnlyFolder(fs::path f) : folder(std::move(f)) {
+      fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+    ~ReadOnlyFolder() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
+  };
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<void>()> start;
+  } cases[] = {
+      {"full disk", [] { return std::make_shared<Limit>(); }},
+      // The owner of every file can write anywhere, so only others see a read-only folder.
+      {"read-only folder",
+       [this]() -> std::shared_ptr<void> {
+         if (::geteuid() == 0) return nullptr;
+         return std::make_shared<ReadOnlyFolder>(dir_);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<void> failure = c.start();
+    if (failure == nullptr) continue;
+    Log::Clear();
+    {
+      KeyValueStore store(StorePath());
+      EXPECT_FALSE(store.Writable());
+      EXPECT_EQ(store.GetInt("Score"), 40);
+      EXPECT_EQ(store.GetString("ProfileName"), "Ada");
+      std::vector<std::string> warnings = Warnings();
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find("progress will not be saved"), std::string::npos) << warnings[0];
+      EXPECT_FALSE(store.Notice().empty());
+      store.SetInt("Score", 41);
+      store.Save();
+      EXPECT_EQ(store.GetInt("Score"), 41);
+      EXPECT_EQ(Warnings().size(), 1u);
+    }
+    failure.reset();
+    KeyValueStore reopened(StorePath());
+    EXPECT_TRUE(reopened.Writable());
+    EXPECT_EQ(reopened.GetInt("Score"), 40);
+    EXPECT_TRUE(MovedAside().empty());
+  }
 }
 
 // --- Durability ------------------------------------------------------------------------------------------------------
@@ -536,6 +726,7 @@ TEST_F(KeyValueStoreTest, ConfirmedWritesSurviveKill) {
 
     Log::Clear();
     KeyValueStore store(StorePath());
+    EXPECT_TRUE(store.Writable()) << "the killed game's lock should be gone with it";
     EXPECT_TRUE(Warnings().empty());
     EXPECT_TRUE(MovedAside().empty());
     // The latest confirmed step of each key, which the store must hold (or a later one, at most one step on).
@@ -694,19 +885,14 @@ const WriteFailureCase kWriteFailureCases[] = {
      [](const fs::path& path) -> std::shared_ptr<void> {
        struct Limit {
          rlimit saved{};
-         void (*savedHandler)(int) = nullptr;
        };
        auto limit = std::make_shared<Limit>();
        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &limit->saved), 0);
-       limit->savedHandler = ::signal(SIGXFSZ, SIG_IGN);
        rlimit tight = limit->saved;
        tight.rlim_cur = fs::file_size(path.string() + "-wal");
        EXPECT_GT(tight.rlim_cur, 0u);
        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-       return std::shared_ptr<void>(nullptr, [limit](void*) {
-         ::setrlimit(RLIMIT_FSIZE, &limit->saved);
-         ::signal(SIGXFSZ, limit->savedHandler);
-       });
+       return std::shared_ptr<void>(nullptr, [limit](void*) { ::setrlimit(RLIMIT_FSIZE, &limit->saved); });
      }},
 };
 

@@ -1,7 +1,9 @@
 #include "apps/desktop/client.h"
 
+#include <imgui.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -61,7 +63,20 @@ struct Screen {
     window->BeginUi();
     ui->Draw(engine, view, static_cast<float>(w), static_cast<float>(h));
     ads->Draw(now, static_cast<float>(w), static_cast<float>(h));
+    DrawNotice(static_cast<float>(w));
     window->EndUi();
+  }
+
+  // A strip along the top for what the player must know all game long (progress that is not being saved).
+  std::string notice;
+  void DrawNotice(float width) const {
+    if (notice.empty()) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    float size = std::max(16.0f, width / 64);
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(width, size * 1.8f), IM_COL32(150, 30, 30, 230));
+    ImVec2 extent = window->font()->CalcTextSizeA(size, width, 0, notice.c_str());
+    dl->AddText(window->font(), size, ImVec2((width - extent.x) / 2, size * 0.4f), IM_COL32(255, 255, 255, 255),
+                notice.c_str());
   }
 
   // Window keys every mode shares; false when the window is to close.
@@ -146,6 +161,8 @@ int RunInteractive(const Options& options) {
   Screen screen;
   if (!screen.Open()) return 1;
   KeyValueStore store(KeyValueStore::DefaultPath());
+  Log::Info("Progress is saved in " + store.Path().string());
+  screen.notice = store.Notice();
   Host host;
   host.store = &store;
   host.device.UseSystemClock();

@@ -212,18 +212,18 @@ bool KeyValueStore::Lock() {
 KeyValueStore::OpenResult KeyValueStore::Open(std::string& reason) {
   std::error_code ec;
   bool isNew = !std::filesystem::exists(path_, ec);
-  // Only a missing or empty file may be a new store; anything else has to pass the checks before a write.
-  bool mayBeNew = isNew || std::filesystem::file_size(path_, ec) == 0;
   OpenResult result = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, reason);
   // Until the file is known to be ours, closing must not checkpoint into it or delete its side files.
   if (result == OpenResult::Ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   bool blank = false;
-  if (result == OpenResult::Ok) result = CheckFile(mayBeNew, blank, reason);
-  if (result == OpenResult::Ok) result = UseWriteAheadLog(reason);
+  if (result == OpenResult::Ok) result = CheckFile(blank, reason);
+  // The schema goes in before the switch to the write-ahead log: that switch alone writes a first page, and a kill
+  // right after it would leave a file that is neither empty nor a store.
   if (result == OpenResult::Ok && blank) {
     result = CreateSchema(reason);
     if (result == OpenResult::Ok && isNew) SyncDirectory(path_.parent_path());
   }
+  if (result == OpenResult::Ok) result = UseWriteAheadLog(reason);
   if (result != OpenResult::Ok) return result;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if ((result = LoadValues(reason)) != OpenResult::Ok || (result = PrepareWrites(reason)) != OpenResult::Ok) {
@@ -269,16 +269,20 @@ int KeyValueStore::Run(std::string_view sql, std::vector<std::string>* rows, std
 }
 
 // The first read tells whether the file is a database at all; `blank` is a new file with nothing in it yet.
-KeyValueStore::OpenResult KeyValueStore::CheckFile(bool mayBeNew, bool& blank, std::string& reason) {
+KeyValueStore::OpenResult KeyValueStore::CheckFile(bool& blank, std::string& reason) {
   std::vector<std::string> rows;
   int rc = Run("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", &rows, reason);
   if (rc != SQLITE_OK) return Failure(rc);
+  // Only a missing or empty file is new (after that first read, which undoes a creation cut short by a kill);
+  // anything else has to pass the checks before a byte is written into it.
+  std::error_code ec;
+  bool empty = !std::filesystem::exists(path_, ec) || std::filesystem::file_size(path_, ec) == 0;
   std::vector<std::string> header;
   if ((rc = Run("PRAGMA application_id", &header, reason)) != SQLITE_OK ||
       (rc = Run("PRAGMA user_version", &header, reason)) != SQLITE_OK) {
     return Failure(rc);
   }
-  blank = mayBeNew && rows.empty() && header == std::vector<std::string>{"0", "0"};
+  blank = empty && rows.empty() && header == std::vector<std::string>{"0", "0"};
   if (blank) return OpenResult::Ok;
   std::vector<std::string> expected = {"table kv: " + std::string(kCreateKv),
                                        "table meta: " + std::string(kCreateMeta)};
@@ -364,14 +368,12 @@ KeyValueStore::OpenResult KeyValueStore::PrepareWrites(std::string& reason) {
 }
 
 bool KeyValueStore::ReadOnly(std::string& reason) {
-  std::error_code ec;
-  bool mayBeNew = !std::filesystem::exists(path_, ec) || std::filesystem::file_size(path_, ec) == 0;
   bool read = false;
   // A store in a folder that refuses its side files is read as it is on disk.
   for (bool immutable : {false, true}) {
     bool blank = false;
     read = Connect(SQLITE_OPEN_READONLY, immutable, reason) == OpenResult::Ok &&
-           CheckFile(mayBeNew, blank, reason) == OpenResult::Ok && (blank || LoadValues(reason) == OpenResult::Ok);
+           CheckFile(blank, reason) == OpenResult::Ok && (blank || LoadValues(reason) == OpenResult::Ok);
     Close();
     if (read) break;
   }

@@ -75,7 +75,7 @@ class KeyValueStore {
   OpenResult Open(std::string& reason);
   // Opening, step by step; each sets `reason` when it fails.
   OpenResult Connect(int flags, bool uri, std::string& reason);
-  OpenResult CheckFile(bool mayBeNew, bool& blank, std::string& reason);
+  OpenResult CheckFile(bool& blank, std::string& reason);
   OpenResult UseWriteAheadLog(std::string& reason);
   OpenResult CreateSchema(std::string& reason);
   OpenResult LoadValues(std::string& reason);

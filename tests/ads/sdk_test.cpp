@@ -1,6 +1,9 @@
 // The simulated ads SDK: completion after the latency in unscaled time, delivery only inside the frame loop, the
 // order of a show's events, banners, consent kept in its file, and app-state notifications.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/ads_sdk/sdk.h"
+#include "platform/log.h"
 #include "tests/platform/engine_fixture.h"
 
 namespace patrol::adsdk {
@@ -220,6 +224,26 @@ TEST_F(SdkTest, ConsentUpdateFollowsTheRegionAndIsKeptInTheFile) {
     EXPECT_EQ(sdk.consentStatus(), c.after);
     EXPECT_EQ(Network(folder).StoredConsent(), c.after) << "a new run reads it back from the file";
   }
+}
+
+// A write that fails (here a file size limit, as on a full disk) keeps the stored status and says so once.
+TEST_F(SdkTest, ConsentThatCannotBeWrittenKeepsTheOldFile) {
+  network->StoreConsent(ConsentStatus::Obtained);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  std::size_t lines = Log::Lines().size();
+  network->StoreConsent(ConsentStatus::Required);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, handler);
+  EXPECT_EQ(Network(folder).StoredConsent(), ConsentStatus::Obtained);
+  int warnings = 0;
+  for (std::size_t i = lines; i < Log::Lines().size(); ++i) warnings += Log::Lines()[i].level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "ads_consent.txt.tmp"));
 }
 
 TEST_F(SdkTest, ConsentErrorLeavesTheStatusAndTheFormObtainsConsent) {

@@ -327,7 +327,12 @@ const UnreadableCase kUnreadableCases[] = {
      [](const fs::path& scratch) {
        return std::map<std::string, std::string>{{"", SqliteBytes(scratch, "PRAGMA journal_mode = WAL;")}};
      }},
-    // The header of a database without tables, cut to 173 bytes: it reads as empty, yet is damaged.
+    // The header of a database without tables, cut to 173 bytes: it reads as empty, yet is no store.
+    {"HeaderCutTo173Bytes",
+     [](const fs::path& scratch) {
+       return std::map<std::string, std::string>{
+           {"", SqliteBytes(scratch, "PRAGMA journal_mode = WAL;").substr(0, 173)}};
+     }},
     {"LooksBlankWithBrokenFreeList",
      [](const fs::path& scratch) {
        std::string bytes = SqliteBytes(scratch, "PRAGMA journal_mode = WAL;").substr(0, 173);
@@ -727,7 +732,7 @@ TEST_F(KeyValueStoreTest, ConfirmedWritesSurviveKill) {
     Log::Clear();
     KeyValueStore store(StorePath());
     EXPECT_TRUE(store.Writable()) << "the killed game's lock should be gone with it";
-    EXPECT_TRUE(Warnings().empty());
+    EXPECT_TRUE(Warnings().empty()) << (Warnings().empty() ? "" : Warnings()[0]);
     EXPECT_TRUE(MovedAside().empty());
     // The latest confirmed step of each key, which the store must hold (or a later one, at most one step on).
     std::map<std::string, int> latest;

@@ -121,6 +121,7 @@ void Engine::EndOfFrame() {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
+  StructureChanged();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(object));
@@ -132,6 +133,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroying_) return;
+  StructureChanged();
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* o = stack.back();
@@ -172,7 +174,7 @@ GameObject* Engine::FindByName(std::string_view name) const {
 std::vector<Behaviour*> Engine::BehavioursOf(GameObject& object) const {
   std::vector<Behaviour*> out;
   for (auto& c : object.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    if (auto* b = detail::Kinship<Behaviour>::Of(c.get())) out.push_back(b);
   return out;
 }
 
@@ -284,6 +286,7 @@ void Engine::FlushDestroyed() {
     });
     for (GameObject* o : batch) DisableTree(o);
     for (GameObject* o : batch) Teardown(o);
+    StructureChanged();
     for (GameObject* o : batch) {
       auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
       auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });
@@ -327,6 +330,8 @@ void Engine::SwitchScene(int index) {
     if (!r->persistent_) Destroy(r.get());
   FlushDestroyed();
   activeScene_ = index;
+  ++sceneLoads_;
+  StructureChanged();
   {
     BuildBatch batch(*this);
     config_.buildList[index].build(*this);

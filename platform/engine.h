@@ -126,6 +126,12 @@ class Engine {
   int activeSceneIndex() const { return activeScene_; }
   int sceneCount() const { return static_cast<int>(config_.buildList.size()); }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // How many scene loads have happened since launch: a system keeping state per scene drops it when this moves.
+  uint64_t sceneLoads() const { return sceneLoads_; }
+  // Moves whenever an object or component is made or destroyed, shown or hidden, enabled or disabled, or moved
+  // under another parent: what a system derives from the hierarchy holds while this stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
 
   // --- Contacts ---
   void TriggerEnter(Collider& a, Collider& b) { Trigger(a, b, true); }
@@ -175,6 +181,8 @@ class Engine {
   int quality_ = 1;
   float audioVolume_ = 1;
   int activeScene_ = -1;
+  uint64_t sceneLoads_ = 0;
+  uint64_t structureVersion_ = 0;
   std::optional<int> pendingScene_;
   int building_ = 0;
   std::vector<std::unique_ptr<FrameSystem>> systems_;

@@ -1,6 +1,8 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -55,6 +57,13 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 Transform& Component::transform() const { return gameObject_->transform; }
 
+// --- Components ---
+
+uint32_t detail::ClassIdOf(const Component& component) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  return ids.emplace(std::type_index(typeid(component)), static_cast<uint32_t>(ids.size())).first->second;
+}
+
 // --- GameObject ---
 
 GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
@@ -66,6 +75,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
+  engine_->StructureChanged();
   bool was = activeInHierarchy();
   active_ = active;
   bool now = activeInHierarchy();
@@ -106,6 +116,7 @@ void GameObject::SetParent(GameObject* newParent) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
+  engine_->StructureChanged();
   parent_ = newParent;
   auto& to = newParent ? newParent->children_ : engine_->roots_;
   to.push_back(std::move(self));
@@ -119,8 +130,10 @@ void GameObject::SetParent(GameObject* newParent) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->classId_ = detail::ClassIdOf(*raw);
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) engine_->Register(b);
+  engine_->StructureChanged();
+  if (auto* b = detail::Kinship<Behaviour>::Of(raw)) engine_->Register(b);
 }
 
 // --- Behaviour ---
@@ -134,6 +147,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  gameObject().engine().StructureChanged();
   gameObject().engine().EnabledChanged(this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, an own active flag, a place in the hierarchy, a transform and components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,11 +55,38 @@ class Component : public Object {
   ~Component() override = default;
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
+  // A small number naming the component's own class, the same for every instance of it; given when attached.
+  uint32_t classId() const { return classId_; }
 
  private:
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  uint32_t classId_ = 0;
 };
+
+namespace detail {
+// The class id of a component class, handed out in the order classes are first attached.
+uint32_t ClassIdOf(const Component& component);
+
+// Whether each component class is a T, and where its T part sits: learnt once per class with a cast, then read
+// from a table indexed by class id.
+template <class T>
+struct Kinship {
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kUnrelated = PTRDIFF_MIN + 1;
+  static inline std::vector<std::ptrdiff_t> offsets;
+
+  static T* Of(Component* c) {
+    uint32_t id = c->classId();
+    if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
+    std::ptrdiff_t& at = offsets[id];
+    if (at == kUnknown) {
+      T* t = dynamic_cast<T*>(c);
+      at = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kUnrelated;
+    }
+    return at == kUnrelated ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + at);
+  }
+};
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -96,14 +125,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::Kinship<T>::Of(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::Kinship<T>::Of(c.get())) out.push_back(t);
     return out;
   }
   // First component of type T on this object or below it, depth first.

@@ -122,46 +122,57 @@ void PhysicsSystem::RemoveFromWorld(PhysicsObject& po) {
 
 void PhysicsSystem::Sweep(Engine& engine) {
   ++sweep_;
-  GameObject* first = nullptr;
-  for (auto& r : engine.roots())
-    if (!r->persistent()) {
-      first = r.get();
-      break;
-    }
-  if (engine.activeSceneIndex() != sceneIndex_ || sceneMarker_.get() != first) {
+  if (engine.sceneLoads() != sceneLoads_) {
     if (!objects_.empty()) {
       ClearWorld();
       MakeWorld();
     }
-    sceneIndex_ = engine.activeSceneIndex();
-    sceneMarker_ = first;
+    wanted_.clear();
+    sceneLoads_ = engine.sceneLoads();
     accumulator_ = 0;
+    walked_ = false;
   }
-  // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
-  for (auto it = objects_.begin(); it != objects_.end();) {
-    if (it->second->owner) {
-      ++it;
-      continue;
+  // The list of what should be in the world is made again only when the hierarchy changed (or a collider turned
+  // into a trigger or back); otherwise the same objects are brought up to date.
+  const bool restructured = !walked_ || engine.structureVersion() != walkedVersion_ || RolesChanged();
+  if (restructured) {
+    // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
+    for (auto it = objects_.begin(); it != objects_.end();) {
+      if (it->second->owner) {
+        ++it;
+        continue;
+      }
+      RemoveFromWorld(*it->second);
+      it = objects_.erase(it);
     }
-    RemoveFromWorld(*it->second);
-    it = objects_.erase(it);
+    wanted_.clear();
+    inWorld_.clear();
+    for (auto& r : engine.roots()) Walk(*r, -1);
+    walked_ = true;
+    walkedVersion_ = engine.structureVersion();
   }
-  wanted_.clear();
   bodies_.clear();
   riders_.clear();
-  inWorld_.clear();
-  for (auto& r : engine.roots()) Walk(*r, -1);
-  for (Wanted& w : wanted_) Reconcile(w);
-  for (auto it = objects_.begin(); it != objects_.end();) {
-    if (it->second->seen == sweep_) {
-      ++it;
-      continue;
+  for (Wanted& w : wanted_) Reconcile(w, restructured);
+  if (restructured) {
+    for (auto it = objects_.begin(); it != objects_.end();) {
+      if (it->second->seen == sweep_) {
+        ++it;
+        continue;
+      }
+      RemoveFromWorld(*it->second);
+      it = objects_.erase(it);
     }
-    RemoveFromWorld(*it->second);
-    it = objects_.erase(it);
+    contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
   }
-  contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
   FollowCarriers();
+}
+
+bool PhysicsSystem::RolesChanged() const {
+  for (const Wanted& w : wanted_)
+    for (const Collider* c : w.colliders)
+      if (c->isTrigger != (w.role == Role::Trigger)) return true;
+  return false;
 }
 
 // Lists what should be in the world: every rigid body active in hierarchy with the solid colliders on it and
@@ -173,7 +184,7 @@ void PhysicsSystem::Walk(GameObject& o, int body) {
     body = static_cast<int>(wanted_.size()) - 1;
   }
   for (auto& c : o.components()) {
-    auto* col = dynamic_cast<Collider*>(c.get());
+    auto* col = detail::Kinship<Collider>::Of(c.get());
     if (!col || !col->enabled()) continue;
     Rigidbody* rb = body >= 0 ? wanted_[body].rigidbody : nullptr;
     GameObject* frame = body >= 0 ? wanted_[body].frame : &o;
@@ -187,7 +198,7 @@ void PhysicsSystem::Walk(GameObject& o, int body) {
   for (auto& child : o.children()) Walk(*child, body);
 }
 
-void PhysicsSystem::Reconcile(Wanted& w) {
+void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
   auto it = objects_.find(w.owner);
   PhysicsObject* po = it != objects_.end() ? it->second.get() : nullptr;
   if (po && (po->role != w.role || po->rigidbody.get() != w.rigidbody || po->frame != w.frame)) {
@@ -213,7 +224,7 @@ void PhysicsSystem::Reconcile(Wanted& w) {
     }
   }
   po->seen = sweep_;
-  inWorld_.insert(w.colliders.begin(), w.colliders.end());
+  if (restructured) inWorld_.insert(w.colliders.begin(), w.colliders.end());
   if (po->role == Role::Body) {
     bodies_.push_back(po);
     SyncBody(*po, *w.rigidbody);

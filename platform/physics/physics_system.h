@@ -3,7 +3,8 @@
 // with the scene's Rigidbody and Collider components, raising trigger and collision events after each step.
 //
 // Each frame: the scene is swept (new, changed, hidden, disabled and destroyed colliders and bodies take effect at
-// once, and what leaves ends its trigger pairs with trigger left), the game's writes reach Bullet (teleports,
+// once, and what leaves ends its trigger pairs with trigger left; the hierarchy is walked again only after the
+// engine reports a change to it), the game's writes reach Bullet (teleports,
 // velocities, impulses, mass, gravity, kinematic), the fixed steps due run (drag first, as
 // velocity x 1 / (1 + drag x step)), poses and velocities go back to the game, then the contacts are raised.
 #include <btBulletDynamicsCommon.h>
@@ -79,7 +80,8 @@ class PhysicsSystem : public FrameSystem {
   void ClearWorld();
   void Sweep(Engine& engine);
   void Walk(GameObject& o, int body);
-  void Reconcile(Wanted& w);
+  void Reconcile(Wanted& w, bool restructured);
+  bool RolesChanged() const;
   PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
   void AddToWorld(PhysicsObject& po);
   void RemoveFromWorld(PhysicsObject& po);
@@ -105,8 +107,9 @@ class PhysicsSystem : public FrameSystem {
   std::vector<std::unique_ptr<Actuator>> actuators_;
   VehiclePhysics* vehicles_ = nullptr;
   Contacts contacts_;
-  Ref<GameObject> sceneMarker_;  // the first object of the scene the world was built for
-  int sceneIndex_ = -1;
+  uint64_t sceneLoads_ = UINT64_MAX;  // the engine's count of scene loads the world was built for
+  uint64_t walkedVersion_ = 0;        // the engine's structure version wanted_ was listed at
+  bool walked_ = false;
   double accumulator_ = 0;
   uint64_t steps_ = 0;
   uint64_t sweep_ = 0;

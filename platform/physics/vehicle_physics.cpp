@@ -5,6 +5,7 @@
 
 #include "platform/colliders.h"
 #include "platform/input.h"
+#include "platform/physics/solid_ray.h"
 
 namespace patrol::physics {
 namespace {
@@ -15,23 +16,13 @@ class WheelRaycaster : public btVehicleRaycaster {
   WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Closest : btCollisionWorld::ClosestRayResultCallback {
-      const btCollisionObject* self;
-      Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-          : ClosestRayResultCallback(a, b), self(s) {
-        m_collisionFilterGroup = group::kRay;
-        m_collisionFilterMask = group::kStatic | group::kDynamic | group::kKinematic;
-      }
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
-      }
-    } hit(from, to, chassis_);
-    world_.rayTest(from, to, hit);
-    if (!hit.hasHit()) return nullptr;
-    result.m_hitPointInWorld = hit.m_hitPointWorld;
-    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-    result.m_distFraction = hit.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+    SolidHit hit;
+    if (!CastSolidRay(world_, from, to, group::kStatic | group::kDynamic | group::kKinematic, chassis_, hit))
+      return nullptr;
+    result.m_hitPointInWorld = hit.point;
+    result.m_hitNormalInWorld = hit.normal;
+    result.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
   }
 
  private:

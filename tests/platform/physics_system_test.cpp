@@ -220,6 +220,26 @@ TEST(PhysicsContacts, ColliderThatBecomesATriggerOrSolidChangesAtOnce) {
   EXPECT_EQ(PhysicsFixture::Events(wall), (V{"collide ball", "enter ball", "exit ball", "collide ball"}));
 }
 
+// The game resizing or moving a wall between frames changes no hierarchy; the world follows it all the same.
+TEST(PhysicsContacts, AWallResizedOrMovedByTheGameTakesEffectNextFrame) {
+  PhysicsFixture f;
+  GameObject *wall = nullptr, *ball = nullptr;
+  f.Launch([&](Engine& e) {
+    wall = PhysicsFixture::Fixed(e, "wall", {0, 0, 5}, {10, 10, 1}, false);
+    ball = PhysicsFixture::Body(e, "ball", {});
+  });
+  f.Run(0.1);
+  wall->transform.localPosition = {0, 0, 3};
+  PhysicsFixture::Rb(ball).velocity = {0, 0, 5};
+  f.Run(1.5);
+  EXPECT_LT(ball->transform.position().z, 2.6f);  // stopped at the wall's new place
+  EXPECT_EQ(PhysicsFixture::Events(wall), V{"collide ball"});
+  wall->GetComponent<Collider>()->center = {0, 20, 0};  // its box lifted clear of the ball's way
+  PhysicsFixture::Rb(ball).velocity = {0, 0, 5};
+  f.Run(1.5);
+  EXPECT_GT(ball->transform.position().z, 5);
+}
+
 // A ball resting inside a zone leaves the world in several ways; each ends the overlap at once.
 struct LeaveCase {
   const char* how;

@@ -1,0 +1,113 @@
+#include "platform/physics/solid_ray.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace patrol::physics {
+namespace {
+
+// The fraction at which a ray in a box's own frame enters it (a start inside meets nothing, as with Bullet's
+// convex ray test), and the face normal there.
+bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction, btVector3& normal) {
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar sign = 0;
+  const btVector3 d = to - from;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (from[i] < -half[i] || from[i] > half[i]) return false;
+      continue;
+    }
+    btScalar inv = 1 / d[i];
+    btScalar t0 = (-half[i] - from[i]) * inv, t1 = (half[i] - from[i]) * inv;
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // the start is inside the box
+  fraction = enter;
+  normal.setZero();
+  normal[axis] = sign;
+  return true;
+}
+
+struct Probe : btBroadphaseRayCallback {
+  btCollisionWorld& world;
+  btVector3 from, to;
+  int mask;
+  const btCollisionObject* skip;
+  SolidHit& hit;
+
+  Probe(btCollisionWorld& w, const btVector3& a, const btVector3& b, int m, const btCollisionObject* s, SolidHit& h)
+      : world(w), from(a), to(b), mask(m), skip(s), hit(h) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!(proxy->m_collisionFilterGroup & mask)) return true;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == skip) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->isCompound()) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        Piece(object, compound->getChildShape(i), pose * compound->getChildTransform(i));
+    } else {
+      Piece(object, shape, pose);
+    }
+    return true;
+  }
+
+  void Piece(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btTransform inv = pose.inverse();
+      btScalar f;
+      btVector3 n;
+      // Bullet's boxes keep a collision margin inside their half extents, which rays meet as the surface.
+      if (!RayBox(inv(from), inv(to), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n)) return;
+      if (f >= hit.fraction) return;
+      Keep(object, f, pose.getBasis() * n);
+      return;
+    }
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, -1);
+    btCollisionWorld::rayTestSingleInternal(btTransform(btMatrix3x3::getIdentity(), from),
+                                            btTransform(btMatrix3x3::getIdentity(), to), &wrap, closest);
+    if (closest.hasHit() && closest.m_closestHitFraction < hit.fraction)
+      Keep(object, closest.m_closestHitFraction, closest.m_hitNormalWorld.normalized());
+  }
+
+  void Keep(const btCollisionObject* object, btScalar f, const btVector3& n) {
+    hit.object = object;
+    hit.fraction = f;
+    hit.point = from.lerp(to, f);
+    hit.normal = n;
+  }
+};
+
+}  // namespace
+
+bool CastSolidRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
+                  const btCollisionObject* skip, SolidHit& hit) {
+  hit = SolidHit{};
+  Probe probe(world, from, to, mask, skip, hit);
+  world.getBroadphase()->rayTest(from, to, probe);
+  return hit.object != nullptr;
+}
+
+}  // namespace patrol::physics

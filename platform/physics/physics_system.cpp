@@ -8,6 +8,7 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/ai_driving.h"
 #include "platform/physics/character_physics.h"
+#include "platform/physics/trigger_overlap.h"
 #include "platform/physics/vehicle_physics.h"
 
 namespace patrol::physics {
@@ -34,6 +35,20 @@ btTransform Between(const btTransform& from, const btTransform& to, btScalar t) 
   out.setRotation(from.getRotation().slerp(to.getRotation(), t));
   return out;
 }
+
+// A trigger riding on a body never meets that body (its contacts would be dropped anyway): the pair is not tested.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    auto* pa = static_cast<const PhysicsObject*>(a->getUserPointer());
+    auto* pb = static_cast<const PhysicsObject*>(b->getUserPointer());
+    if (pa && pb && (pa->role == Role::Trigger || pb->role == Role::Trigger) && pa->rigidbody &&
+        pa->rigidbody.get() == pb->rigidbody.get())
+      return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
 
 }  // namespace
 
@@ -75,7 +90,8 @@ btRigidBody* PhysicsSystem::BodyOf(const Rigidbody& rb) const {
 
 void PhysicsSystem::MakeWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+  boxPairs_ = UseTriggerOverlaps(*dispatcher_, *config_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ =
@@ -94,6 +110,7 @@ void PhysicsSystem::ClearWorld() {
   solver_.reset();
   broadphase_.reset();
   dispatcher_.reset();
+  boxPairs_.reset();
   config_.reset();
 }
 

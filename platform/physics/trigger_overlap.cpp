@@ -1,0 +1,102 @@
+#include "platform/physics/trigger_overlap.h"
+
+#include <cmath>
+
+namespace patrol::physics {
+namespace {
+
+bool IsTrigger(const btCollisionObjectWrapper* w) {
+  return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+btVector3 HalfOf(const btCollisionObjectWrapper* w) {
+  return static_cast<const btBoxShape*>(w->getCollisionShape())->getHalfExtentsWithMargin();
+}
+
+class BoxOverlap : public btActivatingCollisionAlgorithm {
+ public:
+  BoxOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+             const btCollisionObjectWrapper* b)
+      : btActivatingCollisionAlgorithm(ci, a, b) {}
+  ~BoxOverlap() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                        btManifoldResult* result) override {
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+    result->setPersistentManifold(manifold_);
+    manifold_->clearManifold();
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (!BoxesOverlap(HalfOf(a), ta, HalfOf(b), tb)) return;
+    // One point between the centres, a little inside: the pair counts as touching while they overlap.
+    btVector3 between = tb.getOrigin() - ta.getOrigin();
+    btVector3 normal = between.fuzzyZero() ? btVector3(0, 1, 0) : between.normalized();
+    result->addContactPoint(normal, (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), btScalar(-0.01));
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (manifold_) out.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+};
+
+// Triggers get the overlap test; every other box pair the configuration's own algorithm.
+struct BoxPairs : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* solid;
+  explicit BoxPairs(btCollisionAlgorithmCreateFunc* s) : solid(s) {}
+
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override {
+    if (!IsTrigger(a) && !IsTrigger(b)) return solid->CreateCollisionAlgorithm(ci, a, b);
+    void* at = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxOverlap));
+    return new (at) BoxOverlap(ci, a, b);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<btCollisionAlgorithmCreateFunc> UseTriggerOverlaps(btCollisionDispatcher& dispatcher,
+                                                                   btCollisionConfiguration& config) {
+  auto pairs =
+      std::make_unique<BoxPairs>(config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, pairs.get());
+  return pairs;
+}
+
+bool BoxesOverlap(const btVector3& halfA, const btTransform& a, const btVector3& halfB, const btTransform& b) {
+  // Separating axes: the three face normals of each box and the nine cross products of their edges.
+  const btMatrix3x3& ra = a.getBasis();
+  const btMatrix3x3& rb = b.getBasis();
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  btVector3 axes[15];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) axes[n++] = ra.getColumn(i);
+  for (int i = 0; i < 3; ++i) axes[n++] = rb.getColumn(i);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      btVector3 c = ra.getColumn(i).cross(rb.getColumn(j));
+      if (c.length2() > btScalar(1e-10)) axes[n++] = c;
+    }
+  for (int k = 0; k < n; ++k) {
+    const btVector3& axis = axes[k];
+    btScalar reachA = 0, reachB = 0;
+    for (int i = 0; i < 3; ++i) {
+      reachA += halfA[i] * std::fabs(axis.dot(ra.getColumn(i)));
+      reachB += halfB[i] * std::fabs(axis.dot(rb.getColumn(i)));
+    }
+    if (std::fabs(axis.dot(d)) > reachA + reachB) return false;
+  }
+  return true;
+}
+
+}  // namespace patrol::physics

@@ -1,5 +1,6 @@
+#include "ads/classes.h"
+
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 #include "ads/admob_manager.h"
 #include "ads/ads_consent_controller.h"
 #include "ads/ads_controller.h"

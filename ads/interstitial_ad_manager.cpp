@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -1,3 +1,5 @@
+#include "dressing/classes.h"
+
 #include "dressing/animated_uvs.h"
 #include "dressing/billboard.h"
 #include "dressing/herd_sim_controller.h"
@@ -5,7 +7,6 @@
 #include "dressing/rotation.h"
 #include "dressing/timeline_clips.h"
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 
 namespace patrol {
 

@@ -1,5 +1,6 @@
+#include "foundation/classes.h"
+
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 #include "foundation/scene_load.h"
 #include "foundation/splash.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/splash.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "platform/engine.h"
 
 namespace patrol {

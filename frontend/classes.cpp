@@ -1,5 +1,6 @@
+#include "frontend/classes.h"
+
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 #include "frontend/level_locks.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_widgets.h"

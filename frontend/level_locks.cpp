@@ -1,7 +1,7 @@
 #include "frontend/level_locks.h"
 
 #include "foundation/saved_keys.h"
-#include "frontend/main_menu.h"
+#include "foundation/run_state.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
@@ -22,7 +22,7 @@ const ClassInfo& LevelLockImagess::Class() {
 void LevelLocks::OnEnable() {
   KeyValueStore& store = Engine::Get().store();
   int a = store.GetInt(keys::Levels, 0);
-  int n = MainMenu::levelno;
+  int n = RunState::levelno;
   if (n <= 4 && a < n + 1) store.SetInt(keys::Levels, n + 1);
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/main_menu.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
+#include "foundation/run_state.h"
 #include "foundation/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -10,13 +11,12 @@
 namespace patrol {
 
 Ref<MainMenu> MainMenu::Instance;
-int MainMenu::levelno = 0;
 int MainMenu::OffroadLevelno = 0;
 
 const ClassInfo& MainMenu::Class() {
   static const ClassInfo info = ClassBuilder<MainMenu>("MainMenu")
                                     .staticField("Instance", &MainMenu::Instance)
-                                    .staticField("levelno", &MainMenu::levelno, 0)
+                                    .staticField("levelno", &RunState::levelno, 0)
                                     .staticField("OffroadLevelno", &MainMenu::OffroadLevelno, 0)
                                     .field("MainMenup", &MainMenu::MainMenup)
                                     .field("Settingp", &MainMenu::Settingp)

@@ -15,8 +15,6 @@ class MainMenu : public Behaviour {
   PATROL_CLASS(MainMenu)
  public:
   static Ref<MainMenu> Instance;
-  // Level counter of the current run, raised by each next-level step of the gameplay scene, up to 4.
-  static int levelno;
   static int OffroadLevelno;
 
   Ref<GameObject> MainMenup, Settingp, Modepanel, Levelselectionpanel, OffroadLevelselectionpanel, profilepanel,

@@ -1,10 +1,11 @@
+#include "level/classes.h"
+
 #include "level/game_manager.h"
 #include "level/player.h"
 #include "level/scene_triggers.h"
 #include "level/vehicle_switcher.h"
 #include "platform/reflect.h"
 #include "platform/vehicle_kit.h"
-#include "scenes/classes.h"
 
 namespace patrol {
 

@@ -1,6 +1,6 @@
 #include "level/game_manager.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "platform/camera.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"

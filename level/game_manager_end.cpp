@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
+#include "foundation/run_state.h"
 #include "foundation/saved_keys.h"
-#include "frontend/main_menu.h"
 #include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
@@ -123,8 +123,8 @@ void GameManager::Next() {
 }
 
 Sequence GameManager::NXTTT() {
-  bool toMenu = MainMenu::levelno == 4;
-  if (!toMenu) ++MainMenu::levelno;
+  bool toMenu = RunState::levelno == 4;
+  if (!toMenu) ++RunState::levelno;
   co_await Wait(2);
   co_await Wait(3);
   Engine& e = Engine::Get();

@@ -4,7 +4,7 @@
 
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
-#include "missions/mission_panel_manager.h"
+#include "level/mission_cycle.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -19,8 +19,8 @@ constexpr Color kSwitchNightFog{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
 }  // namespace
 
 bool GameManager::MissionRunning() {
-  MissionPanelManager* cycle = MissionPanelManager::Instance.get();
-  return cycle && cycle->missionRunning;
+  MissionCycle* cycle = MissionCycle::Current();
+  return cycle && cycle->IsMissionRunning();
 }
 
 void GameManager::Update() {

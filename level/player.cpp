@@ -1,8 +1,8 @@
 #include "level/player.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "level/game_manager.h"
-#include "missions/mission_panel_manager.h"
+#include "level/mission_cycle.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
@@ -84,7 +84,7 @@ void Player::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   int mission = MissionOfZone(o.tag);
   if (mission >= 0) {
-    if (auto* m = MissionPanelManager::Instance.get()) m->ShowMissionFromTrigger(mission);
+    if (MissionCycle* cycle = MissionCycle::Current()) cycle->ShowMissionFromTrigger(mission);
   }
   GameManager* gm = GameManager::instance.get();
   if (o.CompareTag("Player_Spwan") && gm) {
@@ -103,10 +103,7 @@ void Player::OnTriggerExit(Collider& other) {
   }
   int mission = MissionOfZone(o.tag);
   if (mission < 0) return;
-  if (auto* m = MissionPanelManager::Instance.get()) {
-    if (GameObject* panel = ListEntry(m->missionPanels, mission, "missionPanels")) panel->SetActive(false);
-    m->isWaiting = false;
-  }
+  if (MissionCycle* cycle = MissionCycle::Current()) cycle->LeaveMissionZone(mission);
 }
 
 void Player::KnockProp(GameObject& prop) {

@@ -1,6 +1,6 @@
 #include "level/vehicle_switcher.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/log.h"

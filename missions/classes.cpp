@@ -1,6 +1,7 @@
+#include "missions/classes.h"
+
 #include "missions/mission_panel_manager.h"
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 
 namespace patrol {
 

@@ -1,6 +1,6 @@
 #include "missions/mission_panel_manager.h"
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
@@ -41,7 +41,15 @@ const ClassInfo& MissionPanelManager::Class() {
   return info;
 }
 
-void MissionPanelManager::Awake() { Instance = this; }
+void MissionPanelManager::Awake() {
+  Instance = this;
+  MissionCycle::Register(*this, *this);
+}
+
+void MissionPanelManager::LeaveMissionZone(int missionIndex) {
+  if (GameObject* panel = ListEntry(missionPanels, missionIndex, "missionPanels")) panel->SetActive(false);
+  isWaiting = false;
+}
 
 bool MissionPanelManager::IsAnyBlockerActive() const {
   for (const Ref<GameObject>& b : blockers)

@@ -1,12 +1,13 @@
 #pragma once
 // The mission cycle of the gameplay scene: offers the five missions (after driving a while, at a check-point zone,
 // or from the phone), starts the accepted one and brings the player back to free roam afterwards.
+#include "level/mission_cycle.h"
 #include "platform/lists.h"
 #include "platform/reflect.h"
 
 namespace patrol {
 
-class MissionPanelManager : public Behaviour {
+class MissionPanelManager : public Behaviour, public MissionCycle {
   PATROL_CLASS(MissionPanelManager)
  public:
   static Ref<MissionPanelManager> Instance;
@@ -22,7 +23,9 @@ class MissionPanelManager : public Behaviour {
   void Update() override;
 
   // --- Offers and starts ---
-  void ShowMissionFromTrigger(int missionIndex);
+  void ShowMissionFromTrigger(int missionIndex) override;
+  void LeaveMissionZone(int missionIndex) override;
+  bool IsMissionRunning() const override { return missionRunning; }
   void OnAcceptMission();
   void OnDeclineMission();
   void StartMission(int missionIndex);

@@ -1,5 +1,6 @@
+#include "rewards/classes.h"
+
 #include "platform/reflect.h"
-#include "scenes/classes.h"
 #include "rewards/daily_reward_police.h"
 #include "rewards/spinning_wheel.h"
 

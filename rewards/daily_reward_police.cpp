@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 #include "foundation/saved_keys.h"
 #include "frontend/main_menu.h"
 #include "platform/engine.h"

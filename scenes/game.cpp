@@ -1,6 +1,12 @@
 #include "scenes/game.h"
 
-#include "scenes/classes.h"
+#include "ads/classes.h"
+#include "dressing/classes.h"
+#include "foundation/classes.h"
+#include "frontend/classes.h"
+#include "level/classes.h"
+#include "missions/classes.h"
+#include "rewards/classes.h"
 
 namespace patrol {
 

@@ -5,11 +5,11 @@
 
 #include "dressing/animated_uvs.h"
 #include "dressing/billboard.h"
+#include "dressing/classes.h"
 #include "dressing/herd_sim_controller.h"
 #include "dressing/look_at_camera.h"
 #include "dressing/rotation.h"
 #include "dressing/timeline_clips.h"
-#include "scenes/classes.h"
 #include "tests/platform/engine_fixture.h"
 
 namespace patrol::testing {

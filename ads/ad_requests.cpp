@@ -1,4 +1,4 @@
-#include "foundation/ad_requests.h"
+#include "ads/ad_requests.h"
 
 #include "ads/admob_manager.h"
 #include "ads/ads_controller.h"

@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/vehicle_kit.h"
 #include "platform/log.h"
-#include "platform/physics/physics_system.h"
+#include "platform/physics/physics.h"
 
 namespace patrol {
 namespace {
@@ -19,9 +19,8 @@ void BM_PhysicsStepGameplay(benchmark::State& state) {
   app.Start("Gameplay");
   if (GameObject* traffic = app.engine()->FindByName("Traffic")) traffic->SetActive(true);
   for (int i = 0; i < 120; ++i) app.Frame();
-  auto* physics = physics::PhysicsSystem::Of(*app.engine());
-  for (auto _ : state) physics->Step(*app.engine(), physics::PhysicsSystem::kFixedStep);
-  state.counters["objects"] = static_cast<double>(physics->objectCount());
+  for (auto _ : state) physics::Step(*app.engine(), physics::kFixedStep);
+  state.counters["objects"] = static_cast<double>(physics::ObjectCount(*app.engine()));
 }
 BENCHMARK(BM_PhysicsStepGameplay)->Unit(benchmark::kMicrosecond);
 
@@ -71,10 +70,10 @@ void BM_PhysicsStepBodies(benchmark::State& state) {
                          }
                        }}};
   Engine engine(config, host);
-  auto& physics = physics::PhysicsSystem::AddTo(engine);
+  physics::SetRunning(engine, true);
   engine.Launch();
   for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
-  for (auto _ : state) physics.Step(engine, physics::PhysicsSystem::kFixedStep);
+  for (auto _ : state) physics::Step(engine, physics::kFixedStep);
 }
 BENCHMARK(BM_PhysicsStepBodies)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,7 @@
 #include "apps/sim/runner.h"
 #include "platform/ads_sdk/network.h"
 #include "platform/log.h"
-#include "platform/physics/physics_system.h"
+#include "platform/physics/physics.h"
 #include "platform/input.h"
 #include "platform/vehicle_kit.h"
 #include "platform/store/key_value_store.h"
@@ -175,7 +175,7 @@ int RunInteractive(const Options& options) {
   host.adNetwork->density = 1;
   Engine engine(GameConfig(), host);
   Input::Reset();
-  physics::PhysicsSystem::AddTo(engine);  // in the window the world moves by itself
+  physics::SetRunning(engine, true);  // in the window the world moves by itself
   Stats stats{options.launched, {}, -1, -1};
   AudioMixer mixer;
   mixer.Open();

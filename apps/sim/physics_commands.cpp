@@ -6,7 +6,7 @@
 #include "apps/sim/subsystem_commands.h"
 #include "platform/colliders.h"
 #include "platform/input.h"
-#include "platform/physics/physics_system.h"
+#include "platform/physics/physics.h"
 
 namespace patrol::sim {
 namespace {
@@ -31,10 +31,7 @@ void Switch(Runner& r, const Command&, const Args& a) {
   bool on = a[0] == "on" || a[0] == "yes";
   r.app().physics = on;
   if (!r.app().running()) return;
-  if (on)
-    physics::PhysicsSystem::AddTo(r.engine()).running = true;
-  else if (auto* p = physics::PhysicsSystem::Of(r.engine()))
-    p->running = false;
+  physics::SetRunning(r.engine(), on);
 }
 
 void SetInput(Runner& r, const Command& c, const Args& a) {

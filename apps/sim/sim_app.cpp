@@ -4,7 +4,7 @@
 
 #include "platform/ads_sdk/network.h"
 #include "platform/input.h"
-#include "platform/physics/physics_system.h"
+#include "platform/physics/physics.h"
 #include "scenes/game.h"
 #include "scenes/persistent_objects.h"
 
@@ -38,7 +38,7 @@ void SimApp::Start(std::optional<std::string> scene) {
   End();
   engine_ = std::make_unique<Engine>(GameConfig(), host_);
   Input::Reset();  // a fresh app starts with nothing pressed
-  if (physics) physics::PhysicsSystem::AddTo(*engine_);
+  if (physics) physics::SetRunning(*engine_, true);
   engine_->Launch(std::move(scene));
 }
 

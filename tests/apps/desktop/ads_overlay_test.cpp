@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/desktop/tests/one_scene_engine.h"
+#include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/ads_sdk/ads.h"
 #include "platform/ads_sdk/network.h"
 #include "platform/ads_sdk/sdk.h"

@@ -5,8 +5,8 @@
 
 #include "apps/desktop/audio_mixer.h"
 #include "apps/desktop/sound_scene.h"
-#include "apps/desktop/tests/audio_measures.h"
-#include "apps/desktop/tests/one_scene_engine.h"
+#include "tests/apps/desktop/audio_measures.h"
+#include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"

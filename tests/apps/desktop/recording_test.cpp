@@ -8,18 +8,18 @@
 
 #include "apps/desktop/audio_recorder.h"
 #include "apps/desktop/client.h"
-#include "apps/desktop/tests/audio_measures.h"
+#include "tests/apps/desktop/audio_measures.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol::desktop {
 namespace {
 
-// Records the scenario tests/desktop/audio/NAME.scn; the wave, or empty with a test failure.
+// Records the scenario tests/apps/desktop/audio/NAME.scn; the wave, or empty with a test failure.
 std::vector<float> Record(const std::string& name) {
   std::filesystem::path wav =
       std::filesystem::temp_directory_path() / ("patrol-" + std::to_string(getpid()) + "-" + name + ".wav");
   Options o;
-  o.scenario = std::string(PATROL_SOURCE_DIR) + "/tests/desktop/audio/" + name + ".scn";
+  o.scenario = std::string(PATROL_SOURCE_DIR) + "/tests/apps/desktop/audio/" + name + ".scn";
   o.recordAudio = wav.string();
   EXPECT_EQ(RunScripted(o), 0) << name << ": the scenario's checks hold";
   std::optional<Recording> r = ReadWav(wav.string());

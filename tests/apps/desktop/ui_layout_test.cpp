@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "apps/desktop/tests/one_scene_engine.h"
+#include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/canvas.h"
 
 namespace patrol::desktop {

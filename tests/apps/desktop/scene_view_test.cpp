@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/desktop/tests/one_scene_engine.h"
+#include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
 #include "platform/renderer.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/desktop/tests/one_scene_engine.h"
+#include "tests/apps/desktop/one_scene_engine.h"
 #include "apps/desktop/ui_layer.h"
 
 namespace patrol::desktop {

@@ -22,6 +22,11 @@ class Device {
   DateTime Now() const;
   void SetClock(const DateTime& at);
   void AdvanceClock(double seconds);
+  // The frames' share of the clock: stands still while the clock is frozen (set and advance still move it).
+  void Tick(double seconds) {
+    if (!clockFrozen) AdvanceClock(seconds);
+  }
+  bool clockFrozen = false;
   void UseSystemClock() { simulated_ = false; }
   bool simulatedClock() const { return simulated_; }
 

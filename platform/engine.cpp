@@ -22,8 +22,10 @@ Engine::Engine(EngineConfig config, Host& host) : config_(std::move(config)), ho
 Engine::~Engine() {
   std::vector<GameObject*> roots;
   for (auto& r : roots_) roots.push_back(r.get());
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DisableTree(*it);
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Teardown(*it);
+  if (!killed_) {
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DisableTree(*it);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) Teardown(*it);
+  }
   roots_.clear();
   Log::SetClock(nullptr);
   gCurrent = previous_;
@@ -75,7 +77,7 @@ void Engine::Frame(double unscaledDelta) {
   time_.unscaledTime += unscaledDelta;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
-  host_.device.AdvanceClock(unscaledDelta);
+  host_.device.Tick(unscaledDelta);
   scheduler_.SetClocks(time_.time, time_.unscaledTime, time_.frameCount);
 
   RunStarts();
@@ -263,14 +265,15 @@ void Engine::Teardown(GameObject* object) {
   for (auto& c : object->children_) children.push_back(c.get());
   for (auto it = children.rbegin(); it != children.rend(); ++it) Teardown(*it);
   std::vector<Behaviour*> behaviours = BehavioursOf(*object);
-  for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it) {
-    Behaviour* b = *it;
-    Disable(b);
-    scheduler_.StopAll(b);
-    if (b->awake_) b->OnDestroy();
-    scheduler_.StopAll(b);  // OnDestroy may not start sequences that outlive it
-    Unregister(b);
-  }
+  for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it) Retire(*it);
+}
+
+void Engine::Retire(Behaviour* b) {
+  Disable(b);
+  scheduler_.StopAll(b);
+  if (b->awake_) b->OnDestroy();
+  scheduler_.StopAll(b);  // OnDestroy may not start sequences that outlive it
+  Unregister(b);
 }
 
 void Engine::FlushDestroyed() {

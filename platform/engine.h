@@ -95,6 +95,8 @@ class Engine {
   void Frame(double unscaledDelta);
   // Tears down destroyed objects and performs a requested scene load; the frame loop calls it last.
   void EndOfFrame();
+  // Makes the end of this run a kill, as when the phone ends the process: no behaviour hears of it.
+  void MarkKilled() { killed_ = true; }
   void AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
 
   // --- Objects ---
@@ -166,6 +168,8 @@ class Engine {
   void Disable(Behaviour* b);
   void DisableTree(GameObject* object);
   void Teardown(GameObject* object);
+  // Raises a behaviour's last hooks and takes it out of the frame loop.
+  void Retire(Behaviour* b);
   void FlushDestroyed();
   void SwitchScene(int index);
   void RunStarts();
@@ -185,6 +189,7 @@ class Engine {
   uint64_t structureVersion_ = 0;
   std::optional<int> pendingScene_;
   int building_ = 0;
+  bool killed_ = false;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Behaviour*> behaviours_;
   bool registryHasGaps_ = false;

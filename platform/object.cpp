@@ -136,6 +136,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (auto* b = detail::Kinship<Behaviour>::Of(raw)) engine_->Register(b);
 }
 
+bool GameObject::RemoveComponent(Component* component) {
+  auto held = [&] {
+    return std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == component; });
+  };
+  if (held() == components_.end()) return false;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) engine_->Retire(b);
+  auto it = held();  // the last hooks may have added components
+  std::unique_ptr<Component> gone = std::move(*it);
+  components_.erase(it);
+  return true;
+}
+
 // --- Behaviour ---
 
 Behaviour::~Behaviour() {

@@ -144,6 +144,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Detaches and frees a component at once (a behaviour hears its disable and destroy hooks first); references to
+  // it read as empty. Only between frames: a hook or sequence of the frame may still be using it.
+  bool RemoveComponent(Component* component);
 
   Engine& engine() const { return *engine_; }
   bool persistent() const { return persistent_; }

@@ -44,6 +44,8 @@ struct FieldInfo {
   // Reference and list fields: the object referred to (entry i of a list), or null.
   std::function<GameObject*(const Behaviour*, size_t)> object;
   std::function<size_t(const Behaviour*)> count;
+  // List fields: replaces the list with these objects (their components of the entry type); false when one lacks it.
+  std::function<bool(Behaviour*, const std::vector<GameObject*>&)> setList;
   // Static fields: back to the value they have when the app starts.
   std::function<void()> reset;
 
@@ -63,6 +65,8 @@ class ClassInfo {
   std::string name;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // Attaches a new instance, with its defaults, to the object; empty for a class that cannot be made so.
+  std::function<Behaviour*(GameObject&)> create;
 
   const FieldInfo* Field(std::string_view n) const {
     for (auto& f : fields)
@@ -234,7 +238,11 @@ std::decay_t<T> Arg(const std::string& text, bool& ok) {
 template <class C>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(std::string name) { info_.name = std::move(name); }
+  explicit ClassBuilder(std::string name) {
+    info_.name = std::move(name);
+    if constexpr (std::is_base_of_v<Behaviour, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+      info_.create = [](GameObject& o) -> Behaviour* { return o.AddComponent<C>(); };
+  }
 
   template <class T>
   ClassBuilder& field(std::string name, T C::*member) {
@@ -301,6 +309,21 @@ class ClassBuilder {
         return i < list.size() ? reflect::ObjectOf(list[i]) : nullptr;
       };
       f.count = [get](const Behaviour* b) { return get(b).size(); };
+      f.setList = [mut](Behaviour* b, const std::vector<GameObject*>& objects) {
+        using Target = typename reflect::IsRefList<T>::Target;
+        T list;
+        for (GameObject* o : objects) {
+          Target* entry = nullptr;
+          if constexpr (std::is_base_of_v<GameObject, Target>)
+            entry = o;
+          else
+            entry = o ? o->GetComponent<Target>() : nullptr;
+          if (!entry) return false;
+          list.emplace_back(entry);
+        }
+        mut(b) = std::move(list);
+        return true;
+      };
     } else {
       f.kind = reflect::Plain<T>::kind;
       f.get = [get](const Behaviour* b) { return reflect::Plain<T>::Format(get(b)); };

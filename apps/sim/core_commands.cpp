@@ -85,7 +85,8 @@ void TimeCommands() {
     r.logMark() = Log::Lines().size();
     r.app().Start(a.empty() ? std::nullopt : std::optional<std::string>(a[0]));
   });
-  Add("restart", "", true, [](Runner& r, const Command&, const Args&) {
+  Add("restart", "", false, [](Runner& r, const Command& c, const Args&) {
+    if (!r.app().running() && !r.app().killed()) return r.Fail(c, "no app running (use start first)");
     r.logMark() = Log::Lines().size();
     r.app().Restart();
   });
@@ -304,6 +305,8 @@ void RegisterCoreCommands() {
   RegisterFrontendCommands();
   RegisterAdsCommands();
   RegisterPhysicsCommands();
+  RegisterPartCommands();
+  RegisterDeviceCommands();
 }
 
 }  // namespace patrol::sim

@@ -36,6 +36,7 @@ SimApp::~SimApp() {
 
 void SimApp::Start(std::optional<std::string> scene) {
   End();
+  killed_ = false;
   engine_ = std::make_unique<Engine>(GameConfig(), host_);
   Input::Reset();  // a fresh app starts with nothing pressed
   if (physics) physics::SetRunning(*engine_, true);
@@ -52,5 +53,11 @@ void SimApp::Restart() {
 }
 
 void SimApp::End() { engine_.reset(); }
+
+void SimApp::Kill() {
+  if (engine_) engine_->MarkKilled();
+  engine_.reset();
+  killed_ = true;
+}
 
 }  // namespace patrol::sim

@@ -29,6 +29,9 @@ class SimApp {
   // Ends the app and launches it again from the first scene, reopening the save store from its file.
   void Restart();
   void End();
+  // Ends the app at once, as the phone kills it: no behaviour hears of it; `Restart` then reopens the store's file.
+  void Kill();
+  bool killed() const { return killed_; }
   bool running() const { return engine_ != nullptr; }
   void Frame() {
     engine_->Frame(step);
@@ -43,6 +46,7 @@ class SimApp {
   std::optional<std::filesystem::path> tempDir_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Engine> engine_;
+  bool killed_ = false;
 };
 
 }  // namespace patrol::sim

@@ -8,5 +8,7 @@ void RegisterMissionCommands();
 void RegisterFrontendCommands();
 void RegisterAdsCommands();
 void RegisterPhysicsCommands();
+void RegisterPartCommands();
+void RegisterDeviceCommands();
 
 }  // namespace patrol::sim

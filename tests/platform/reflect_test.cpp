@@ -18,6 +18,7 @@ class Sample : public Behaviour {
   std::string label = "x";
   Ref<GameObject> target;
   std::vector<Ref<GameObject>> list;
+  std::vector<Ref<Sample>> peers;
   std::string lastCall;
 
   void Ping() { lastCall = "Ping"; }
@@ -38,6 +39,7 @@ const ClassInfo& Sample::Class() {
                                     .field("label", &Sample::label)
                                     .field("target", &Sample::target)
                                     .field("list", &Sample::list)
+                                    .field("peers", &Sample::peers)
                                     .op("Ping", &Sample::Ping)
                                     .op("Pick", &Sample::Pick)
                                     .op("Mix", &Sample::Mix)
@@ -83,6 +85,35 @@ TEST(Reflection, ReferenceAndListFieldsResolveToObjects) {
   EXPECT_EQ(c.Field("list")->object(s, 0), a);
   EXPECT_EQ(c.Field("list")->object(s, 1), nullptr);
   EXPECT_EQ(c.Field("list")->object(s, 9), nullptr);  // past the end reads as nothing
+}
+
+TEST(Reflection, ListFieldsAreSetFromObjectsAndRefuseOnesWithoutTheEntryKind) {
+  EngineFixture f;
+  Engine& e = f.Launch();
+  Sample* s = e.CreateObject("s")->AddComponent<Sample>();
+  GameObject* a = e.CreateObject("a");
+  const ClassInfo& c = Sample::Class();
+  ASSERT_TRUE(c.Field("list")->setList(s, {a, a}));
+  EXPECT_EQ(s->list.size(), 2u);
+  ASSERT_TRUE(c.Field("list")->setList(s, {}));
+  EXPECT_TRUE(s->list.empty());
+  // A list of behaviours takes each object's behaviour of that class.
+  ASSERT_TRUE(c.Field("peers")->setList(s, {&s->gameObject()}));
+  EXPECT_EQ(s->peers.at(0).get(), s);
+  EXPECT_FALSE(c.Field("peers")->setList(s, {a}));
+  EXPECT_EQ(s->peers.size(), 1u) << "a refused list leaves the field as it was";
+}
+
+TEST(Reflection, ClassesMakeNewInstancesWithTheirDefaults) {
+  EngineFixture f;
+  Engine& e = f.Launch();
+  GameObject* o = e.CreateObject("o");
+  ASSERT_TRUE(Sample::Class().create);
+  Behaviour* made = Sample::Class().create(*o);
+  auto* s = dynamic_cast<Sample*>(made);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(o->GetComponent<Sample>(), s);
+  EXPECT_EQ(s->speed, 1.5f);
 }
 
 TEST(Reflection, OperationsTakeTextArgumentsAndRefuseWrongOnes) {

@@ -145,6 +145,7 @@ bool GameObject::RemoveComponent(Component* component) {
   auto it = held();  // the last hooks may have added components
   std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);
+  engine_->StructureChanged();
   return true;
 }
 

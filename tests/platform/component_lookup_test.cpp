@@ -90,6 +90,7 @@ TEST(EngineStructure, VersionMovesOnHierarchyChangesOnly) {
       {"reparent", [&] { child->SetParent(parent); }, true},
       {"disable", [&] { collider->SetEnabled(false); }, true},
       {"add component", [&] { child->AddComponent<Rigidbody>(); }, true},
+      {"remove component", [&] { child->RemoveComponent(child->GetComponent<Rigidbody>()); }, true},
       {"create", [&] { e.CreateObject("new"); }, true},
       {"destroy", [&] { e.Destroy(child); }, true},
       {"end of frame", [&] { e.EndOfFrame(); }, true},

@@ -35,6 +35,7 @@ void Sdk::Step(Engine&, double) {
   const uint64_t before = order_;
   const double t = now();
   std::vector<Pending> later;
+  std::vector<Pending> appStates;
   while (!queue_.empty() && queue_.top().due <= t) {
     Pending p = queue_.top();
     queue_.pop();
@@ -42,8 +43,14 @@ void Sdk::Step(Engine&, double) {
       later.push_back(std::move(p));
       continue;
     }
+    if (p.appState) {
+      appStates.push_back(std::move(p));
+      continue;
+    }
     if (p.fn) p.fn();
   }
+  std::sort(appStates.begin(), appStates.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+  for (auto& p : appStates) p.fn();
   for (auto& p : later) queue_.push(std::move(p));
 }
 
@@ -115,11 +122,13 @@ void Sdk::UnsubscribeAppState(int token) {
 }
 
 void Sdk::RaiseAppState(AppState state) {
-  Post(0, [this, state] {
-    auto snapshot = appState_;
-    for (auto& [token, h] : snapshot)
-      if (h) h(state);
-  });
+  queue_.push(Pending{now(), order_++,
+                      [this, state] {
+                        auto snapshot = appState_;
+                        for (auto& [token, h] : snapshot)
+                          if (h) h(state);
+                      },
+                      true});
 }
 
 // --- Banners ---

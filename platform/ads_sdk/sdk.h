@@ -52,7 +52,8 @@ class Sdk : public FrameSystem {
   int SubscribeAppState(std::function<void(AppState)> handler);
   void UnsubscribeAppState(int token);
   size_t appStateSubscribers() const { return appState_.size(); }
-  // The player leaves or returns to the app; subscribers hear of it in the next frame.
+  // The player leaves or returns to the app; subscribers hear of it in the next frame, after that frame's ad events
+  // (an ad closing in the same frame has closed by then), in the order raised.
   void RaiseAppState(AppState state);
 
   // --- Loads and the screen ---
@@ -76,6 +77,7 @@ class Sdk : public FrameSystem {
     double due;
     uint64_t order;
     std::function<void()> fn;
+    bool appState = false;  // an app-state notification: delivered after the frame's ad events
     bool operator>(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
   };
   struct Showing {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 #include <filesystem>
 #include <memory>
@@ -297,6 +298,38 @@ TEST_F(SdkTest, InitialisationFailsOnceWhenAskedAndAppStateReachesSubscribersNex
   sdk.RaiseAppState(AppState::Foreground);
   Frames(1);
   EXPECT_EQ(states.size(), 1u);
+}
+
+// An ad closing and app-state changes raised in the same frame: the close comes first, then the changes in order,
+// whether the close was the player's or the ad's own timer running out.
+TEST_F(SdkTest, AppStateRaisedInTheFrameAnAdClosesFollowsTheClose) {
+  Sdk& sdk = Launch();
+  network->autoPlay = true;
+  sdk.SubscribeAppState([&](AppState s) { events.push_back(s == AppState::Background ? "background" : "foreground"); });
+  for (bool byPlayer : {true, false}) {
+    double shownAt = -1;
+    InterstitialAd::Load("unit", {}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError>) {
+      Record(*a);
+      a->Show();
+      shownAt = fx.engine->time().unscaledTime;
+    });
+    Frames(7);
+    ASSERT_GE(shownAt, 0);
+    if (byPlayer) {
+      sdk.RaiseAppState(AppState::Background);
+      sdk.CloseAd();
+    } else {
+      // Up to the frame before the one in which the ad's own timer closes it.
+      while (fx.engine->time().unscaledTime + 0.1 < shownAt + 1.0 - 1e-9) Frames(1);
+      sdk.RaiseAppState(AppState::Background);
+    }
+    sdk.RaiseAppState(AppState::Foreground);
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"closed", "background", "foreground"}))
+        << (byPlayer ? "player" : "timer");
+    EXPECT_EQ(sdk.onScreen(), nullptr);
+  }
 }
 
 }  // namespace

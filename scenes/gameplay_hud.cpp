@@ -1,5 +1,6 @@
 // The gameplay screen: hints, the get-in and start-engine controls, the driving controls with the speed display,
 // the phone, the mission panels, the pause and completion panels, and the loading and black cut panels on top.
+#include "frontend/level_locks.h"
 #include "level/game_manager.h"
 #include "level/scene_triggers.h"
 #include "level/vehicle_switcher.h"
@@ -105,6 +106,7 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
 
 void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* panel = Panel(e, "completepanel", canvas, 340, 120, 600, 480, false);
+  panel->AddComponent<LevelLocks>();  // a finished mission opens the next level of the menu
   Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
   gm.totalScoreText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
   gm.doubleRewardBtn =

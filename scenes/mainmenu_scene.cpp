@@ -25,7 +25,6 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
   m->Modepanel = mode;
 
   GameObject* levels = Picture(e, canvas, "Levelselectionpanel", {0, 0, 1280, 720}, false);
-  levels->AddComponent<LevelLocks>();
   auto* locks = levels->AddComponent<LevelLockImagess>();
   for (int i = 0; i < kLevels; ++i) {
     Box r{250.0f + (i % 3) * 280, 180.0f + (i / 3) * 230, 220, 180};

@@ -1,5 +1,6 @@
 #pragma once
-// Audio sources: a clip that plays, with a volume; the count of plays lets checks see a sound was started.
+// Audio sources: a clip that plays, with a volume; the count of plays lets checks see a sound was started. A source
+// set to play on awake plays each time its object is shown, and a hidden source stops.
 #include <string>
 
 #include "platform/behaviour.h"
@@ -18,9 +19,10 @@ class AudioSource : public Behaviour {
     wantsUpdate_ = false;
   }
 
-  void Awake() override {
+  void OnEnable() override {
     if (playOnAwake) Play();
   }
+  void OnDisable() override { playing_ = false; }
   void Play() {
     playing_ = true;
     ++playCount_;

@@ -1,11 +1,12 @@
 // The clips of the missions' cut-scenes: each intro and outro timeline gets a camera that flies over the mission's
-// route, captions, fades from and to black, letterbox bars and a light for the night, all under the timeline's own
-// object so that they show only while it is active.
+// route, captions, fades from and to black, letterbox bars, a light for the night and its score, all under the
+// timeline's own object so that they show only while it is active.
 #include <algorithm>
 #include <cmath>
 
 #include "dressing/timeline_clips.h"
 #include "level/game_manager.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/lists.h"
 #include "platform/log.h"
@@ -111,6 +112,20 @@ class Layer {
     Add(o, data, &MixLight, start, end, 3, 0);
   }
 
+  // The cut-scene's audio track: its score, heard only inside the clip.
+  void Score(const char* clip, double start, double end) {
+    GameObject* o = e_.CreateObject("CutsceneSound", &t_.gameObject());
+    auto* source = o->AddComponent<AudioSource>(clip, true);
+    source->playOnAwake = true;
+    o->SetActive(false);
+    TimelineClip c;
+    c.start = start;
+    c.end = end;
+    c.target = o;
+    c.activates = true;
+    t_.clips.push_back(c);
+  }
+
   // A fade from black (`fromBlack`) or to black over the clip; one to black holds a second past the end.
   void Fade(bool fromBlack, double start, double end) {
     GameObject* o = Panel(e_, "ScreenFaderBlack", canvas_, 0, 0, 1280, 720, false);
@@ -182,6 +197,7 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   t.clips.push_back(Move(camera, d * 0.45, d, low, onward));
   Layer layer(e, t);
   layer.Fade(true, 0, 2);
+  layer.Score("intro-score", 0, d);
   layer.Moonlight(2.5, d);
   layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
   layer.Caption(kObjectives[mission], 24, 560, 6, std::min(13.0, d - 1));
@@ -198,6 +214,7 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
   t.clips.push_back(Move(camera, d * 0.5, d, front, right));
   Layer layer(e, t);
   layer.Fade(true, 0, 1.5);
+  layer.Score("outro-score", 0, d);
   layer.Moonlight(0, d);
   layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
   layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));

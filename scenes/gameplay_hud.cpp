@@ -114,6 +114,7 @@ void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
   Btn(e, "Next", panel, 20, 380, 180, 80, "Next", Call(&gm, &GameManager::Next));
   Btn(e, "Home", panel, 210, 380, 180, 80, "Home", Call(&gm, &GameManager::Home));
   Btn(e, "Restart", panel, 400, 380, 180, 80, "Restart", Call(&gm, &GameManager::Restart));
+  panel->AddComponent<AudioSource>("reward-jingle")->playOnAwake = true;
   gm.completepanel = panel;
 }
 

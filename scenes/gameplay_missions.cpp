@@ -63,6 +63,9 @@ void MissionRoot(Engine& e, GameObject* root, int i, GameManager& gm) {
   const MissionLayout& m = kMissions[i];
   GameObject* mission = Place(e, "Mission" + std::to_string(i + 1), root, {}, 0, false);
   gm.levels.push_back(Place(e, "Level", mission, {}));
+  auto* music = mission->AddComponent<AudioSource>("chase-music", true);
+  music->playOnAwake = true;
+  music->volume = 0.7f;
 
   GameObject* arrows = Place(e, "Arrows", mission, {}, 0, false);
   Vector3 towards = m.hasFinish ? m.finish : m.carOn;

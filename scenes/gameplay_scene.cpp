@@ -6,6 +6,7 @@
 #include "platform/navigation.h"
 #include "platform/render_settings.h"
 #include "platform/vehicle_kit.h"
+#include "scenes/click_sound.h"
 #include "scenes/game.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_build.h"
@@ -66,6 +67,7 @@ void BuildGameplayScene(Engine& engine) {
   switcher->blackPanel = gm->blackpanel;
 
   AddInterstitialAdManager(engine, gm->completepanel, gm->pausepanel, gm->LoadingPanel, gm->Mobile_Pannel);
+  ClickOnEveryButton(engine, engine.CreateObject("ClickSound")->AddComponent<AudioSource>("click"));
 }
 
 }  // namespace patrol

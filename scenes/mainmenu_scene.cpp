@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "scenes/game.h"
+#include "scenes/click_sound.h"
 #include "scenes/mainmenu_parts.h"
 #include "scenes/mainmenu_widgets.h"
 
@@ -157,6 +158,7 @@ void BuildMainmenuScene(Engine& engine) {
   BuildMainPanel(engine, canvas, m, wheelCanvas);
   BuildNotices(engine, canvas, m);
   BuildCards(engine, canvas, m);
+  ClickOnEveryButton(engine, clicks);
 }
 
 }  // namespace patrol

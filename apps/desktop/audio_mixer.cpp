@@ -13,6 +13,10 @@ namespace {
 constexpr double kDt = 1.0 / AudioMixer::kRate;
 // Per sample, the share of the way the engine's pitch and tone move to their targets (about 40 ms to settle).
 const double kGlide = 1 - std::exp(-kDt / 0.04);
+constexpr float kDuckedMusic = 0.3f;
+
+bool IsMusic(Sound s) { return s == Sound::FreeRoamMusic || s == Sound::MenuMusic || s == Sound::MissionMusic; }
+bool OverMusic(Sound s) { return s == Sound::IntroScore || s == Sound::OutroScore || s == Sound::Jingle; }
 
 }  // namespace
 
@@ -98,10 +102,17 @@ double AudioMixer::Sample(Playing& p) {
   return v * p.gain.Next();
 }
 
+bool AudioMixer::MusicStepsBack() const {
+  return std::any_of(playing_.begin(), playing_.end(),
+                     [](const auto& entry) { return OverMusic(entry.second.sound) && !entry.second.fading; });
+}
+
 void AudioMixer::Mix(float* out, int frames) {
+  musicDuck_.Set(MusicStepsBack() ? kDuckedMusic : 1);
   for (int i = 0; i < frames; ++i) {
     double sum = 0;
-    for (auto& [id, p] : playing_) sum += Sample(p);
+    double duck = musicDuck_.Next();
+    for (auto& [id, p] : playing_) sum += Sample(p) * (IsMusic(p.sound) ? duck : 1);
     // Several voices at once stay within range.
     float s = static_cast<float>(std::tanh(sum * 0.8) * master_.Next());
     out[2 * i] = s;

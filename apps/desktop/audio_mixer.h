@@ -55,9 +55,12 @@ class AudioMixer {
   };
   static void Callback(void* self, Uint8* stream, int bytes);
   static double Sample(Playing& p);
+  // Whether a cut-scene's score or the reward jingle plays: the music loops then step back under it.
+  bool MusicStepsBack() const;
 
   std::map<VoiceId, Playing> playing_;
   GainRamp master_{1};
+  GainRamp musicDuck_{1};
   SDL_AudioDeviceID device_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/game_manager.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
@@ -20,6 +21,8 @@ float Revs(float speedKmh, int gear) { return speedKmh * kRevsPerKmh[std::clamp(
 }  // namespace
 
 Sound SoundForClip(const std::string& clip) {
+  if (Has(clip, "score")) return Has(clip, "intro") ? Sound::IntroScore : Sound::OutroScore;
+  if (Has(clip, "intro")) return Sound::Dispatch;
   if (Has(clip, "menu")) return Sound::MenuMusic;
   if (Has(clip, "free") || Has(clip, "ui")) return Sound::FreeRoamMusic;
   if (Has(clip, "siren")) return Sound::Siren;
@@ -29,6 +32,7 @@ Sound SoundForClip(const std::string& clip) {
   if (Has(clip, "jingle")) return Sound::Jingle;
   if (Has(clip, "coin") || Has(clip, "cash") || Has(clip, "reward")) return Sound::Coins;
   if (Has(clip, "click")) return Sound::Click;
+  if (Has(clip, "crash")) return Sound::Crash;
   if (Has(clip, "engine")) return Sound::Engine;
   return Sound::Blip;
 }
@@ -42,6 +46,14 @@ int GearFor(float speedKmh, int gear) {
   while (gear < 5 && Revs(speedKmh, gear) > kShiftUpRevs) ++gear;
   while (gear > 1 && Revs(speedKmh, gear) < kShiftDownRevs && Revs(speedKmh, gear - 1) <= kShiftUpRevs) --gear;
   return gear;
+}
+
+bool InChase(const VehicleController& player) {
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm || !player.engineRunning || !player.isActiveAndEnabled() || !ActiveInHierarchy(gm->VehicleCamera))
+    return false;
+  return std::any_of(gm->levels.begin(), gm->levels.end(),
+                     [](const Ref<GameObject>& l) { return ActiveInHierarchy(l); });
 }
 
 std::vector<Voice> SoundScene::Collect(const Engine& engine) {
@@ -86,8 +98,9 @@ void SoundScene::AddEngine(std::vector<Voice>& voices) {
     volume *= 0.55f;
     throttle *= 0.3f;
   }
-  voices.push_back(
-      {{reinterpret_cast<uintptr_t>(v), 0}, Sound::Engine, volume, EngineHz(kmh, gear_) / kIdleHz, false, throttle});
+  auto car = reinterpret_cast<uintptr_t>(v);
+  voices.push_back({{car, 0}, Sound::Engine, volume, EngineHz(kmh, gear_) / kIdleHz, false, throttle});
+  if (InChase(*v)) voices.push_back({{car, 1}, Sound::Siren, 0.6f});
 }
 
 }  // namespace patrol::desktop

@@ -9,10 +9,27 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/vehicle_kit.h"
 
 namespace patrol::desktop {
 
-enum class Sound { FreeRoamMusic, MenuMusic, MissionMusic, Horn, Siren, SeatBelt, Coins, Jingle, Click, Engine, Blip };
+enum class Sound {
+  FreeRoamMusic,
+  MenuMusic,
+  MissionMusic,
+  IntroScore,
+  OutroScore,
+  Horn,
+  Siren,
+  SeatBelt,
+  Coins,
+  Jingle,
+  Click,
+  Dispatch,
+  Crash,
+  Engine,
+  Blip
+};
 
 // The sound a clip is made as, from words in its name; unknown clips make a short blip.
 Sound SoundForClip(const std::string& clip);
@@ -38,6 +55,10 @@ constexpr float kIdleHz = 45;  // six cylinders at 900 revs a minute
 float EngineHz(float speedKmh, int gear);
 // The gear after `gear` at this speed: up above the shift revs, down when the revs fall low (gears 1 to 5).
 int GearFor(float speedKmh, int gear);
+
+// A chase: a mission's drive is on (its level shown, the vehicle camera on) and the player's engine runs. The
+// police car then flashes its light bar and sounds its siren.
+bool InChase(const VehicleController& player);
 
 class SoundScene {
  public:

@@ -57,6 +57,10 @@ constexpr int kChaseChords[4] = {-12, -12, -4, -5};    // A, A, F, E
 constexpr Tune kFreeRoam{kFreeRoamChords, 4, kMajor, 0.18, 0.30, 0.25, 0};
 constexpr Tune kMenu{kMenuChords, 4, kCalm, 0.3, 0.25, 0.22, 0};
 constexpr Tune kChase{kChaseChords, 4, kMinor, 0.12, 0.28, 0.25, 0.35};
+constexpr int kIntroChords[4] = {-12, -7, -4, -5};  // A minor, D minor, F, E
+constexpr int kOutroChords[4] = {-9, -4, -2, -9};   // C, F, G, C
+constexpr Tune kIntro{kIntroChords, 4, kMinor, 0.36, 0.16, 0.3, 0.2};
+constexpr Tune kOutro{kOutroChords, 4, kCalm, 0.3, 0.2, 0.25, 0};
 
 // A tone with its odd harmonics, a rounded square: the horn's reed.
 double Reed(double f, double t) {
@@ -70,14 +74,27 @@ double Siren(double t) {
   return 0.22 * std::sin(kTau * phase) + 0.06 * std::sin(2 * kTau * phase);
 }
 
+// The police radio: two beeps, then a burst of static made of many close, unrelated tones.
+double Dispatch(double t) {
+  static const double kStatic[] = {701, 913, 1187, 1543, 1741, 2011, 2333};
+  double v = 0.3 * (Tone(1200, t, 0.09, 0) + Tone(880, t - 0.12, 0.09, 0));
+  for (double f : kStatic) v += 0.05 * Tone(f, t - 0.28, 0.5, 3);
+  return v;
+}
+
+// A crash: a low thump and the ring of bent metal.
+double Crash(double t) {
+  return 0.5 * Tone(70, t, 0.45, 9) + 0.12 * (Tone(193, t, 0.3, 14) + Tone(347, t, 0.25, 18) + Tone(563, t, 0.2, 22));
+}
+
 double Jingle(double t) {
   static const int kNotes[4] = {3, 7, 10, 15};  // C, E, G, C above
   double v = 0;
   for (int i = 0; i < 4; ++i) {
     double start = 0.11 * i;
-    v += Tone(Note(kNotes[i]), t - start, i == 3 ? 0.8 : 0.3, 4);
+    v += Tone(Note(kNotes[i]), t - start, i == 3 ? 0.85 : 0.35, 2.5);
   }
-  return 0.3 * v + 0.2 * Tone(Note(-9), t, 1.1, 2);
+  return 0.45 * v + 0.25 * Tone(Note(-9), t, 1.15, 1.5);
 }
 
 }  // namespace
@@ -94,6 +111,10 @@ double Length(Sound sound) {
       return 1.2;
     case Sound::Click:
       return 0.04;
+    case Sound::Dispatch:
+      return 0.8;
+    case Sound::Crash:
+      return 0.45;
     case Sound::Blip:
       return 0.15;
     default:
@@ -109,6 +130,10 @@ double LoopLength(Sound sound) {
       return kMenu.Length();
     case Sound::MissionMusic:
       return kChase.Length();
+    case Sound::IntroScore:
+      return kIntro.Length();
+    case Sound::OutroScore:
+      return kOutro.Length();
     default:
       return 0;
   }
@@ -133,6 +158,18 @@ float Synthesize(Sound sound, double t) {
       break;
     case Sound::MissionMusic:
       v = kChase.Sample(t);
+      break;
+    case Sound::IntroScore:
+      v = kIntro.Sample(t);
+      break;
+    case Sound::OutroScore:
+      v = kOutro.Sample(t);
+      break;
+    case Sound::Dispatch:
+      v = Dispatch(t);
+      break;
+    case Sound::Crash:
+      v = Crash(t);
       break;
     case Sound::Horn:
       v = 0.22 * (Reed(415, t) + Reed(523, t)) * std::min(1.0, t / kAttack) * std::min(1.0, (length - t) / kRelease);

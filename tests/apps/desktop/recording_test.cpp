@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -9,17 +12,23 @@
 #include "apps/desktop/audio_recorder.h"
 #include "apps/desktop/client.h"
 #include "tests/apps/desktop/audio_measures.h"
+#include "apps/sim/runner.h"
+#include "level/game_manager.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol::desktop {
 namespace {
+
+std::string ScenarioPath(const std::string& name) {
+  return std::string(PATROL_SOURCE_DIR) + "/tests/apps/desktop/audio/" + name + ".scn";
+}
 
 // Records the scenario tests/apps/desktop/audio/NAME.scn; the wave, or empty with a test failure.
 std::vector<float> Record(const std::string& name) {
   std::filesystem::path wav =
       std::filesystem::temp_directory_path() / ("patrol-" + std::to_string(getpid()) + "-" + name + ".wav");
   Options o;
-  o.scenario = std::string(PATROL_SOURCE_DIR) + "/tests/apps/desktop/audio/" + name + ".scn";
+  o.scenario = ScenarioPath(name);
   o.recordAudio = wav.string();
   EXPECT_EQ(RunScripted(o), 0) << name << ": the scenario's checks hold";
   std::optional<Recording> r = ReadWav(wav.string());
@@ -83,6 +92,95 @@ TEST(Recording, TheMusicSliderAtZeroAndPauseGiveSilence) {
     EXPECT_GT(tail.Rms(c.heardFrom - 0.5, c.silentFor), 0.02) << c.scenario << ": heard before";
     EXPECT_EQ(tail.Peak(c.silentFor - 0.03, 0), 0) << c.scenario << ": silent within 30 ms";
     EXPECT_LT(MaxJump(w, tail.At(c.heardFrom - 0.5), w.size()), 0.05) << c.scenario << ": it fades, not cuts";
+  }
+}
+
+// A cue heard over the music: for its length it is well above the bed of the two seconds before it.
+TEST(Recording, ADailyClaimAndAMissionRewardRiseAboveTheMusic) {
+  struct Case {
+    const char* scenario;
+    double cueAt, cueLength;  // seconds before the end, seconds
+  };
+  for (const Case& c : {Case{"daily-claim", 2 + 1 / 60.0, 0.5}, Case{"mission-reward", 2.0, 1.1}}) {
+    std::vector<float> w = Record(c.scenario);
+    ASSERT_GT(w.size(), static_cast<size_t>((c.cueAt + 2) * AudioMixer::kRate)) << c.scenario;
+    Tail tail{w};
+    double bed = tail.Rms(c.cueAt + 2, c.cueAt + 0.05), cue = tail.Rms(c.cueAt - 0.03, c.cueAt - c.cueLength);
+    EXPECT_GT(bed, 0.02) << c.scenario << ": the music plays";
+    EXPECT_GT(cue, 1.5 * bed) << c.scenario << ": bed " << bed << ", cue " << cue;
+  }
+}
+
+TEST(Recording, ButtonsClickOnTheEffectsChannel) {
+  std::vector<float> w = Record("clicks");
+  ASSERT_GT(w.size(), static_cast<size_t>(3 * AudioMixer::kRate));
+  Tail tail{w};
+  EXPECT_EQ(tail.Peak(2.9, 2.02), 0) << "the music slider at 0";
+  EXPECT_GT(tail.Peak(2.02, 1.9), 0.1) << "a click";
+  EXPECT_EQ(tail.Peak(1.9, 0), 0) << "no click with the effects slider at 0";
+}
+
+// The sounds the mixer is told of in each frame of a scenario (those with some loudness).
+std::vector<std::set<Sound>> Heard(const std::string& name) {
+  std::ifstream in(ScenarioPath(name));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::optional<sim::Scenario> scenario = sim::ParseScenario(ScenarioPath(name), text.str());
+  std::vector<std::set<Sound>> frames;
+  if (!scenario) {
+    ADD_FAILURE() << name << " does not parse";
+    return frames;
+  }
+  SoundScene scene;
+  sim::SimApp::afterFrame = [&](sim::SimApp& app) {
+    std::set<Sound> heard;
+    for (const Voice& v : scene.Collect(*app.engine()))
+      if (v.volume > 0) heard.insert(v.sound);
+    frames.push_back(heard);
+  };
+  sim::Runner runner;
+  runner.Run(*scenario);
+  sim::SimApp::afterFrame = nullptr;
+  EXPECT_EQ(runner.failed(), 0) << name;
+  return frames;
+}
+
+// Through a mission: the intro's and the outro's own scores, the chase music and the siren in the drive (never in
+// a cut-scene), the jingle with the completion panel, and no free-roam music meanwhile.
+TEST(Recording, AMissionIsHeardThroughItsOwnObjects) {
+  std::vector<std::set<Sound>> frames = Heard("mission-reward");
+  auto count = [&](Sound s) {
+    return std::count_if(frames.begin(), frames.end(), [&](const std::set<Sound>& f) { return f.count(s) > 0; });
+  };
+  EXPECT_GT(count(Sound::IntroScore), 19 * 60);
+  EXPECT_GT(count(Sound::OutroScore), 21 * 60);
+  EXPECT_GT(count(Sound::MissionMusic), 45 * 60);
+  EXPECT_GT(count(Sound::Siren), 2 * 60);
+  EXPECT_EQ(count(Sound::Jingle), 1);
+  for (const std::set<Sound>& f : frames) {
+    EXPECT_FALSE(f.count(Sound::Siren) && (f.count(Sound::IntroScore) || f.count(Sound::OutroScore)));
+    EXPECT_FALSE(f.count(Sound::FreeRoamMusic) && f.count(Sound::MissionMusic));
+  }
+}
+
+// Every cut-scene carries an audio track of its own: intros their score, outros theirs.
+TEST(Recording, EveryCutsceneHasItsOwnAudioTrack) {
+  sim::SimApp app;
+  app.Start("Gameplay");
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_TRUE(gm);
+  ASSERT_EQ(gm->timelines.size(), 10u);
+  SoundScene scene;
+  for (size_t i = 0; i < gm->timelines.size(); ++i) {
+    gm->timelines[i]->SetActive(true);
+    app.Frame();
+    Sound score = i % 2 == 0 ? Sound::IntroScore : Sound::OutroScore;
+    std::vector<Voice> voices = scene.Collect(*app.engine());
+    EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.sound == score; })) << i;
+    gm->timelines[i]->SetActive(false);
+    app.Frame();
+    voices = scene.Collect(*app.engine());
+    EXPECT_TRUE(std::none_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.sound == score; })) << i;
   }
 }
 

@@ -208,7 +208,7 @@ TEST(EngineNote, RisesWithinAGearDropsAtAShift) {
 
 // Each music loop: no note starts or ends in a step, and the end of the loop meets its start.
 TEST(Music, LoopsHaveNoStepAnywhereNotEvenWhereTheyRepeat) {
-  for (Sound s : {Sound::FreeRoamMusic, Sound::MenuMusic, Sound::MissionMusic}) {
+  for (Sound s : {Sound::FreeRoamMusic, Sound::MenuMusic, Sound::MissionMusic, Sound::IntroScore, Sound::OutroScore}) {
     double length = LoopLength(s);
     ASSERT_GT(length, 1) << static_cast<int>(s);
     int frames = static_cast<int>(length * AudioMixer::kRate) + AudioMixer::kRate / 2;  // across the seam
@@ -223,9 +223,10 @@ TEST(Music, LoopsHaveNoStepAnywhereNotEvenWhereTheyRepeat) {
 }
 
 TEST(AudioMixer, EverySoundStaysInRangeAndOneShotsEndInSilence) {
-  const Sound kAll[] = {Sound::FreeRoamMusic, Sound::MenuMusic, Sound::MissionMusic, Sound::Horn,
-                        Sound::Siren,         Sound::SeatBelt,  Sound::Coins,        Sound::Jingle,
-                        Sound::Click,         Sound::Engine,    Sound::Blip};
+  const Sound kAll[] = {Sound::FreeRoamMusic, Sound::MenuMusic, Sound::MissionMusic, Sound::IntroScore,
+                        Sound::OutroScore,    Sound::Horn,      Sound::Siren,        Sound::SeatBelt,
+                        Sound::Coins,         Sound::Jingle,    Sound::Click,        Sound::Dispatch,
+                        Sound::Crash,         Sound::Engine,    Sound::Blip};
   for (Sound s : kAll) {
     double peak = 0;
     for (int i = 0; i < AudioMixer::kRate * 2; ++i)

@@ -7,13 +7,38 @@
 #include "platform/engine.h"
 
 namespace patrol {
+namespace {
 
-void WheelVisual::Update() {
+// The wheels that are enabled and shown, of every engine.
+std::vector<WheelVisual*>& Shown() {
+  static std::vector<WheelVisual*> wheels;
+  return wheels;
+}
+
+}  // namespace
+
+WheelVisual::~WheelVisual() { std::erase(Shown(), this); }
+
+void WheelVisual::OnEnable() { Shown().push_back(this); }
+
+void WheelVisual::OnDisable() {
+  std::erase(Shown(), this);
+  animatedAt_ = -1;  // shown again later, it does not spin for the time it was away
+}
+
+void WheelVisual::AnimateAll(const Engine& engine) {
+  const double now = engine.time().time;
+  for (WheelVisual* w : Shown())
+    if (&w->gameObject().engine() == &engine) w->Animate(now);
+}
+
+void WheelVisual::Animate(double now) {
   VehicleController* v = vehicle.get();
+  const float dt = animatedAt_ < 0 ? 0 : static_cast<float>(std::max(0.0, now - animatedAt_));
+  animatedAt_ = now;
   if (!v || radius <= 0) return;
   auto* body = v->gameObject().GetComponent<Rigidbody>();
   float speed = body ? Vector3::Dot(body->velocity, v->transform().forward()) : 0;
-  float dt = static_cast<float>(Engine::Get().time().deltaTime);
   spinDegrees_ = std::fmod(spinDegrees_ + speed / radius * dt * kRadToDeg, 360.0f);
   float steer = steers ? std::clamp(v->steerInput, -1.0f, 1.0f) * maxSteerDegrees : 0;
   // Spin about the axle first, then turn about the vehicle's vertical axis.

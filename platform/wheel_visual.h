@@ -1,5 +1,9 @@
 #pragma once
 // A vehicle's wheel as it is drawn: it spins with the vehicle's speed and, at the front, turns with the steering.
+// Only the screen needs this, so the game's frame does not run it: a client that draws calls AnimateAll before
+// each picture, and the wheels catch up with the scaled time gone by since they were last drawn.
+#include <vector>
+
 #include "platform/behaviour.h"
 #include "platform/vehicle_kit.h"
 
@@ -12,11 +16,20 @@ class WheelVisual : public Behaviour {
   float radius = 0.35f;
   float maxSteerDegrees = 30;
 
-  void Update() override;
+  WheelVisual() { wantsUpdate_ = false; }
+  ~WheelVisual() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Brings every shown wheel of `engine` up to its scaled time.
+  static void AnimateAll(const Engine& engine);
   float spinDegrees() const { return spinDegrees_; }
 
  private:
+  void Animate(double now);
+
   float spinDegrees_ = 0;
+  double animatedAt_ = -1;  // scaled time of the last picture; below zero: not drawn yet
 };
 
 }  // namespace patrol

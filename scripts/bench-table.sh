@@ -40,35 +40,52 @@ for _ in $(seq "$runs"); do
 done
 median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 
-# Prints one row: the measure, then the benchmark's time per iteration (divided by `per` when given).
+# The empty scene's frame of this same run: every frame figure is also given as a multiple of it.
+empty=$(awk '$1 == "BM_EmptySceneFrame" { print $2 }' <<<"$figures")
+# A gameplay frame above this many empty frames is marked in the table.
+gameplay_limit=40
+
+# Prints one row: the measure, then the benchmark's time per iteration (divided by `per` when given). With `kind`
+# "frame" the row also gives the figure in empty frames; with "gameplay" it is marked when above the limit.
 row() {
-  local label=$1 name=$2 per=${3:-1}
+  local label=$1 name=$2 per=${3:-1} kind=${4:-}
   local ns
   ns=$(awk -v n="$name" '$1 == n { print $2 }' <<<"$figures")
   if [ -z "$ns" ]; then
-    printf '| %s | (no result for %s) |\n' "$label" "$name"
+    printf '| %s | (no result for %s) | |\n' "$label" "$name"
     return
   fi
-  awk -v label="$label" -v ns="$ns" -v per="$per" 'BEGIN {
+  awk -v label="$label" -v ns="$ns" -v per="$per" -v kind="$kind" -v empty="${empty:-0}" \
+    -v limit="$gameplay_limit" 'BEGIN {
     v = ns / per
     if (v >= 1e6) s = sprintf("%.2f ms", v / 1e6)
     else if (v >= 1e3) s = sprintf("%.2f us", v / 1e3)
     else if (v >= 1) s = sprintf("%.1f ns", v)
     else s = sprintf("%.2f ps", v * 1e3)
-    printf "| %s | %s |\n", label, s }'
+    times = ""
+    if (kind != "" && empty > 0) {
+      times = sprintf("%.1f x", v / empty)
+      if (kind == "gameplay" && v / empty > limit) times = times sprintf(" **over %d empty frames**", limit)
+    }
+    printf "| %s | %s | %s |\n", label, s, times }'
 }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 echo "Taken on $(nproc) CPUs ($cpu), $(date -u +%Y-%m-%d), load average $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-echo "| Measure | Wall time |"
-echo "|---|---|"
-row "Frame of an empty scene" BM_EmptySceneFrame
-row "Frame of the menu scene (\"Mainmenu\", settled)" BM_MainmenuFrame
-row "Frame of \"Gameplay\" while driving, 5 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:0"
-row "Frame of \"Gameplay\" while driving, 50 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:0"
-row "Frame of \"Gameplay\" while driving, 5 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:1"
-row "Frame of \"Gameplay\" while driving, 50 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:1"
+echo "| Measure | Wall time | In empty frames |"
+echo "|---|---|---|"
+row "Frame of an empty scene" BM_EmptySceneFrame 1 frame
+row "Frame of the menu scene (\"Mainmenu\", settled)" BM_MainmenuFrame 1 frame
+row "Frame of \"Gameplay\" while driving, 5 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:0" 1 gameplay
+row "Frame of \"Gameplay\" while driving, 50 traffic cars, no physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:0" 1 gameplay
+row "Frame of \"Gameplay\" while driving, 5 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:5/physics:1" 1 frame
+row "Frame of \"Gameplay\" while driving, 50 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:1" 1 frame
+row "Physics step of \"Gameplay\" with its traffic" BM_PhysicsStepGameplay
+row "Physics step, 200 dynamic bodies" "BM_PhysicsStepBodies/200"
+# One game second of driving among the traffic, as a multiple of real time.
+awk -v ns="$(awk '$1 == "BM_DrivingGameSecond" { print $2 }' <<<"$figures")" 'BEGIN {
+  if (ns > 0) printf "| Driving among the traffic with physics: game time against real time | %.0f x | |\n", 1e9 / ns }'
 row "Frame with 100,000 waiting sequences" "BM_FrameWithWaitingSequences/100000"
 row "Per waiting sequence, at 100,000" "BM_FrameWithWaitingSequences/100000" 100000
 row "Start of a sequence and its first resume" BM_SequenceStartAndResume
@@ -77,7 +94,7 @@ row "Store read, int" BM_KeyValueStoreGetInt
 row "Store read, text" BM_KeyValueStoreGetString
 row "Store write (committed, not synced)" BM_KeyValueStoreSetInt
 row "Store durable save (write + synchronous commit)" BM_KeyValueStoreSave
-printf '| Mission road: `patrol-sim demo` (mission 2 to its reward), whole process, median of %s | %.1f ms |\n' \
+printf '| Mission road: `patrol-sim demo` (mission 2 to its reward), whole process, median of %s | %.1f ms | |\n' \
   "$runs" "$median"
-printf '| Peak memory of `patrol-sim demo` (max resident set, largest of %s) | %s MiB |\n' "$runs" \
+printf '| Peak memory of `patrol-sim demo` (max resident set, largest of %s) | %s MiB | |\n' "$runs" \
   "$(awk -v kb="$peak" 'BEGIN { printf "%.1f", kb / 1024 }')"

@@ -25,6 +25,7 @@
 #include "platform/input.h"
 #include "platform/vehicle_kit.h"
 #include "platform/store/key_value_store.h"
+#include "platform/wheel_visual.h"
 #include "scenes/game.h"
 
 namespace patrol::desktop {
@@ -58,6 +59,7 @@ struct Screen {
     window->DrawableSize(w, h);
     double now = engine.time().unscaledTime;
     ads->Observe(now);
+    WheelVisual::AnimateAll(engine);  // what only the picture needs is worked out for it here
     SceneView view = CollectScene(engine);
     scene->Draw(view, w, h);
     window->BeginUi();

@@ -32,22 +32,51 @@ struct WheelTest : ::testing::Test {
   }
 };
 
+// The client's picture: the wheels catch up with the time since the last one.
+void Draw(EngineFixture& f) { WheelVisual::AnimateAll(*f.engine); }
+
 TEST_F(WheelTest, WheelsRollWithTheCarAndOnlyTheFrontOnesSteer) {
+  Draw(f);
   f.Frames(15);  // a quarter second: 0.5 m rolled, one radian of the wheel
+  Draw(f);
   EXPECT_NEAR(rear->spinDegrees(), 57.2958f, 0.05f);
   EXPECT_NEAR(front->spinDegrees(), rear->spinDegrees(), 1e-4f);
   // The rear wheel turns only about its axle; the front one is also turned by the steering.
   EXPECT_NEAR(rear->transform().forward().x, 0, 1e-4);
   EXPECT_NEAR(front->transform().localRotation.EulerAngles().y, 15, 0.01);
+  // Drawn at every frame instead, they reach the same place.
+  float once = rear->spinDegrees();
+  for (int i = 0; i < 15; ++i) {
+    f.Frames(1);
+    Draw(f);
+  }
+  EXPECT_NEAR(rear->spinDegrees(), 2 * once, 0.05f);
+}
+
+TEST_F(WheelTest, TheGamesFrameLeavesTheWheelsToTheScreen) {
+  f.Frames(30);
+  EXPECT_EQ(rear->spinDegrees(), 0);
+  EXPECT_EQ(front->transform().localRotation.EulerAngles().y, 0);
+  // A wheel hidden and shown again does not spin for the time it was away.
+  Draw(f);
+  rear->gameObject().SetActive(false);
+  f.Frames(30);
+  rear->gameObject().SetActive(true);
+  Draw(f);
+  EXPECT_EQ(rear->spinDegrees(), 0);
+  EXPECT_NEAR(front->spinDegrees(), 57.2958f * 2, 0.1f);
 }
 
 TEST_F(WheelTest, ReversingRollsBackAndAStandingCarDoesNotRoll) {
   car->gameObject().GetComponent<Rigidbody>()->velocity = {0, 0, -2};
+  Draw(f);
   f.Frames(15);
+  Draw(f);
   EXPECT_NEAR(rear->spinDegrees(), -57.2958f, 0.05f);
   car->gameObject().GetComponent<Rigidbody>()->velocity = {};
   float before = rear->spinDegrees();
   f.Frames(30);
+  Draw(f);
   EXPECT_EQ(rear->spinDegrees(), before);
 }
 

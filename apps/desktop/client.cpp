@@ -268,6 +268,10 @@ int RunScripted(const Options& options) {
   Stats stats{options.launched, {}, -1, -1};
   bool shot = false, closed = false, failedShot = false;
   Clock::time_point frameStart = Clock::now();
+  // Watching, the run is heard as it plays.
+  AudioMixer mixer;
+  SoundScene sounds;
+  if (!options.screenshot) mixer.Open();
   // Draws a frame of the app: every frame when watching, only the moment asked for when taking a screenshot.
   auto drawFrame = [&](sim::SimApp& app) {
     if (closed || shot || !app.engine()) return;
@@ -285,6 +289,7 @@ int RunScripted(const Options& options) {
                    options.screenshot->c_str(), engine.time().unscaledTime, engine.activeSceneName().c_str());
       return;
     }
+    mixer.Update(sounds.Collect(engine), engine.audioVolume());
     screen.Draw(engine);
     screen.window->Present();
     stats.Drawn(engine, frameStart);

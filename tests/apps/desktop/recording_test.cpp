@@ -95,6 +95,16 @@ TEST(Recording, TheMusicSliderAtZeroAndPauseGiveSilence) {
   }
 }
 
+// The menu's music gives way to the game's as the scene changes: no pop, the new music heard.
+TEST(Recording, TheSceneChangeFadesOneMusicIntoTheNext) {
+  std::vector<float> w = Record("scene-change");
+  ASSERT_GT(w.size(), static_cast<size_t>(6 * AudioMixer::kRate));
+  Tail tail{w};
+  EXPECT_GT(tail.Rms(6, 3.2), 0.02) << "the menu's music";
+  EXPECT_GT(tail.Rms(2.5, 0), 0.02) << "the game's music";
+  EXPECT_LT(MaxJump(w, tail.At(6), w.size()), 0.05);
+}
+
 // A cue heard over the music: for its length it is well above the bed of the two seconds before it.
 TEST(Recording, ADailyClaimAndAMissionRewardRiseAboveTheMusic) {
   struct Case {

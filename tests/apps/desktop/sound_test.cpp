@@ -78,6 +78,25 @@ TEST_F(SoundTest, TheEngineNoteRisesWithTheSpeedOfTheRunningPlayerVehicle) {
   auto fast = Find(scene.Collect(*engine_), Sound::Engine);
   ASSERT_TRUE(fast);
   EXPECT_GT(fast->pitch, idle->pitch * 1.5f);
+  EXPECT_FLOAT_EQ(fast->throttle, 0);
+
+  car->throttleInput = 0.8f;
+  auto pulling = Find(scene.Collect(*engine_), Sound::Engine);
+  ASSERT_TRUE(pulling);
+  EXPECT_FLOAT_EQ(pulling->throttle, 0.8f);
+  EXPECT_FLOAT_EQ(pulling->pitch, fast->pitch) << "the revs come from the speed";
+  // Sliding on the handbrake the note is softer and duller; held at a standstill it changes nothing.
+  car->handbrakeInput = true;
+  auto sliding = Find(scene.Collect(*engine_), Sound::Engine);
+  ASSERT_TRUE(sliding);
+  EXPECT_LT(sliding->volume, pulling->volume * 0.7f);
+  EXPECT_LT(sliding->throttle, pulling->throttle * 0.5f);
+  body->velocity = {};
+  auto held = Find(scene.Collect(*engine_), Sound::Engine);
+  ASSERT_TRUE(held);
+  EXPECT_FLOAT_EQ(held->volume, pulling->volume);
+  car->maxEngineSoundVolume = 0;
+  EXPECT_FLOAT_EQ(Find(scene.Collect(*engine_), Sound::Engine)->volume, 0) << "the engine sound volume at 0";
 }
 
 // The first channel of `frames` mixed frames.

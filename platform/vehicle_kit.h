@@ -38,7 +38,12 @@ class AiDriver : public Behaviour {
   AiDriver() { wantsUpdate_ = false; }
 };
 
-// The vehicle camera rig: follows a vehicle in one of six views, with a camera somewhere below it.
+// The vehicle camera rig: follows a vehicle in one of six views, with a camera somewhere below it. Chase: behind
+// the vehicle's back by the chase distance and above its roof by the chase height, looking over the roof at the road
+// ahead; first person: at the driver's eyes; wheel: low beside the right front wheel, outside the body; fixed: a spot
+// ahead of the vehicle that it drives past, taken again once it is far off; cinematic: circling it; top: high above
+// and a little behind, looking down. The chase and cinematic views are pulled in where a solid collider stands between
+// them and the vehicle (views placed in vehicle_camera_rig.cpp).
 class VehicleCameraRig : public Behaviour {
  public:
   enum View { Chase = 0, FirstPerson = 1, Wheel = 2, Fixed = 3, Cinematic = 4, Top = 5 };
@@ -58,6 +63,7 @@ class VehicleCameraRig : public Behaviour {
   void Update() override;
 
  private:
+  void PlaceFixed(const Vector3& at, const Vector3& ahead, const Vector3& right);
   Vector3 fixedPoint_;  // where the fixed view stands, taken when the view is chosen
   bool fixedPointSet_ = false;
 };

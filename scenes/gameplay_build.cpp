@@ -105,7 +105,8 @@ void AddWheels(Engine& e, GameObject* car, Vector3 size) {
   constexpr float kRadius = 0.38f, kWidth = 0.28f;
   constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
   auto* controller = car->GetComponent<VehicleController>();
-  float x = size.x / 2 - kWidth / 2, y = -size.y / 2 + kRadius * 0.4f, z = size.z / 2 - 0.85f;
+  // The tyres stand a little out of the body's sides, so that their faces never lie in the sides' planes.
+  float x = size.x / 2 - kWidth / 2 + 0.04f, y = -size.y / 2 + kRadius * 0.4f, z = size.z / 2 - 0.85f;
   for (float side : {-1.0f, 1.0f}) {
     for (float end : {-1.0f, 1.0f}) {
       GameObject* pivot = Place(e, end > 0 ? "FrontWheel" : "RearWheel", car, {side * x, y, end * z});

@@ -27,6 +27,23 @@ constexpr ParkedVehicle kPlayerVehicles[] = {
 constexpr Vector3 kBrakeLightSpots[] = {
     {-0.7f, 0, -2.3f}, {0.7f, 0, -2.3f}, {0, 0.7f, -2.1f}, {-0.5f, -0.4f, -2.3f}, {0.5f, -0.4f, -2.3f}};
 
+// What the driver sees from the seat, inside the body (so that no other view sees it): the dashboard with the
+// steering wheel, the bonnet beyond it, the windscreen pillars and the roof's front edge.
+void Cockpit(Engine& e, GameObject* car, Color paint) {
+  constexpr Color kDash{0.12f, 0.12f, 0.13f, 1}, kTrim{0.05f, 0.05f, 0.05f, 1};
+  GameObject* cockpit = Place(e, "Cockpit", car, {});
+  Solid(e, "Dashboard", cockpit, {0, 0.2f, 1.0f}, ShapeKind::Box, {1.9f, 0.3f, 0.6f}, kDash);
+  Solid(e, "Bonnet", cockpit, {0, 0.1f, 1.77f}, ShapeKind::Box, {1.9f, 0.2f, 0.94f}, paint);
+  for (float x : {-0.9f, 0.9f}) {
+    GameObject* pillar = Solid(e, "Pillar", cockpit, {x, 0.55f, 1.0f}, ShapeKind::Box, {0.08f, 0.72f, 0.08f}, paint);
+    pillar->transform.localRotation = Quaternion::Euler(-56, 0, 0);  // leaning back from the dashboard to the roof
+  }
+  Solid(e, "RoofEdge", cockpit, {0, 0.72f, 0.66f}, ShapeKind::Box, {1.9f, 0.05f, 0.08f}, paint);
+  GameObject* wheel =
+      Solid(e, "SteeringWheel", cockpit, {-0.4f, 0.32f, 0.75f}, ShapeKind::Ring, {0.3f, 0.03f, 0.3f}, kTrim);
+  wheel->transform.localRotation = Quaternion::Euler(-70, 0, 0);  // facing the driver
+}
+
 GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, int index, GameManager& gm) {
   GameObject* car = Solid(e, v.name, root, v.spot, ShapeKind::Box, {2, 1.5f, 4.6f}, v.paint);
   auto* rb = car->AddComponent<Rigidbody>();
@@ -43,7 +60,8 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
   GlowRing(e, pickPoint, 0.9f);
   OverheadArrow(e, pickPoint, 2.4f, 0.6f);
 
-  GameObject* driver = Solid(e, "Driver", car, {-0.45f, 0.4f, 0.2f}, ShapeKind::Capsule, {0.5f, 0.9f, 0.5f},
+  Cockpit(e, car, v.paint);
+  GameObject* driver = Solid(e, "Driver", car, {-0.45f, 0.3f, 0.2f}, ShapeKind::Capsule, {0.5f, 0.8f, 0.5f},
                              {0.2f, 0.25f, 0.4f, 1}, 0, false);
   GameObject* lights = Place(e, "Headlights", car, {0, 0, 2.3f}, 0, false);
   for (float x : {-0.7f, 0.7f}) {

@@ -1,0 +1,96 @@
+#include "platform/solid_query.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace patrol {
+namespace {
+
+bool Solid(const Collider& c) { return !c.isTrigger && c.isActiveAndEnabled(); }
+
+bool Below(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// Half the size of the box the collider fills, in the object's own axes.
+Vector3 HalfExtents(const Collider& c) {
+  switch (c.shape) {
+    case ColliderShape::Box:
+      return c.size * 0.5f;
+    case ColliderShape::Capsule:
+      return {c.radius, std::max(c.height * 0.5f, c.radius), c.radius};
+    case ColliderShape::Sphere:
+      return {c.radius, c.radius, c.radius};
+  }
+  return c.size * 0.5f;
+}
+
+// Where a line enters the box from -half to +half, as a distance along `dir`; negative when it misses.
+float SlabEntry(const Vector3& origin, const Vector3& dir, const Vector3& half, float maxDistance) {
+  float enter = 0, leave = maxDistance;
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z}, h[3] = {half.x, half.y, half.z};
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-8f) {
+      if (o[a] < -h[a] || o[a] > h[a]) return -1;
+      continue;
+    }
+    float t0 = (-h[a] - o[a]) / d[a], t1 = (h[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return -1;
+  }
+  return enter;
+}
+
+}  // namespace
+
+bool InsideCollider(const Collider& c, const Vector3& point) {
+  Vector3 p = c.transform().InverseTransformPoint(point) - c.center;
+  switch (c.shape) {
+    case ColliderShape::Box: {
+      Vector3 h = c.size * 0.5f;
+      return std::fabs(p.x) < h.x && std::fabs(p.y) < h.y && std::fabs(p.z) < h.z;
+    }
+    case ColliderShape::Capsule: {
+      float half = std::max(c.height * 0.5f - c.radius, 0.0f);
+      Vector3 axis{0, std::clamp(p.y, -half, half), 0};
+      return Vector3::Distance(p, axis) < c.radius;
+    }
+    case ColliderShape::Sphere:
+      return p.Magnitude() < c.radius;
+  }
+  return false;
+}
+
+bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
+  bool inside = false;
+  engine.ForEachObject([&](GameObject& o) {
+    if (inside || !o.activeInHierarchy() || (ignore && Below(&o, ignore))) return;
+    for (const Collider* c : o.GetComponents<Collider>())
+      if (Solid(*c) && InsideCollider(*c, point)) inside = true;
+  });
+  return inside;
+}
+
+float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3& dir, float maxDistance,
+                      const GameObject* ignore) {
+  float nearest = maxDistance;
+  engine.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy() || (ignore && Below(&o, ignore))) return;
+    for (const Collider* c : o.GetComponents<Collider>()) {
+      if (!Solid(*c)) continue;
+      const Transform& t = c->transform();
+      Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
+      Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
+      // The local line is the world line through the same points, so a distance along one is one along the other.
+      float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
+      if (hit >= 0 && hit < nearest) nearest = hit;
+    }
+  });
+  return nearest;
+}
+
+}  // namespace patrol

@@ -1,11 +1,14 @@
 #include "level/game_manager.h"
 
 #include "ads/ad_requests.h"
+#include "level/mission_table.h"
 #include "platform/camera.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
+#include "platform/lists.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol {
@@ -205,9 +208,11 @@ Sequence GameManager::StartAnim() {
   SetActive(MoveForward_Image, false);
 }
 
-Sequence GameManager::Level1() {
-  co_await Wait(32.15);
-  if (GameObject* s = Entry(sound, 0, "sound")) s->SetActive(false);
+Sequence GameManager::Level1(int missionIndex) {
+  GameObject* intro = ListEntryOrNull(timelines, IntroSlot(missionIndex));
+  Timeline* timeline = intro ? intro->GetComponent<Timeline>() : nullptr;
+  co_await Wait(timeline ? timeline->duration : Missions()[missionIndex].introSeconds);
+  if (GameObject* s = Entry(sound, IntroSoundSlot(missionIndex), "sound")) s->SetActive(false);
 }
 
 // --- Getting in ---

@@ -96,8 +96,8 @@ class GameManager : public Behaviour {
   void StartEngine();
   void STARTENGINEE();
   void stopengine();
-  // Mission 0's intro sound; the mission set-up starts it as the sequence "Level1".
-  Sequence Level1();
+  // A mission's intro voice, hidden when its intro ends; the mission set-up starts it as the sequence "Level1".
+  Sequence Level1(int missionIndex);
 
   // --- Level end, rewards and navigation ---
   void GiveMissionReward(int missionIndex);

@@ -7,8 +7,10 @@
 #include "foundation/run_state.h"
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
+#include "platform/lists.h"
 #include "platform/log.h"
 #include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
@@ -63,26 +65,32 @@ void GameManager::DoubleRewardONAD() {
 // --- Skipping the intro ---
 
 void GameManager::skip() {
-  for (int i = 0; i < 5; ++i) {
-    if (static_cast<size_t>(i) >= levels.size() || !ActiveInHierarchy(levels[i])) continue;
-    if (i == 0)
-      if (GameObject* s = Entry(sound, 0, "sound")) s->SetActive(false);
-    if (GameObject* t = Entry(timelines, 2 * i, "timelines")) t->SetActive(false);
+  int parkingBay = 0;  // parkingpoint holds the bays of the parking missions in mission order
+  for (int i = 0; i < MissionCount(); ++i) {
+    const MissionRow& mission = Missions()[i];
+    bool parks = mission.goal == MissionGoal::ParkingBay;
+    if (static_cast<size_t>(i) >= levels.size() || !ActiveInHierarchy(levels[i])) {
+      parkingBay += parks;
+      continue;
+    }
+    if (mission.introSound)
+      if (GameObject* s = Entry(sound, IntroSoundSlot(i), "sound")) s->SetActive(false);
+    if (GameObject* t = Entry(timelines, IntroSlot(i), "timelines")) t->SetActive(false);
     SetActive(VehicleCamera, true);
     if (GameObject* a = Entry(arrows, i, "arrows")) a->SetActive(true);
-    if (i == 3)
-      if (GameObject* p = Entry(parkingpoint, 0, "parkingpoint")) p->SetActive(true);
+    if (parks)
+      if (GameObject* p = Entry(parkingpoint, parkingBay++, "parkingpoint")) p->SetActive(true);
     if (GameObject* in = Entry(Instruction, i, "Instruction")) in->SetActive(true);
-    if (GameObject* b = Entry(Skip_Btn, i, "Skip_Btn")) b->SetActive(false);
-    if (GameObject* b = Entry(Skip_Btn, i + 5, "Skip_Btn")) b->SetActive(false);
+    if (GameObject* b = Entry(Skip_Btn, SkipSlot(i), "Skip_Btn")) b->SetActive(false);
+    if (GameObject* b = Entry(Skip_Btn, SkipCountdownSlot(i), "Skip_Btn")) b->SetActive(false);
   }
   Engine::Get().SetAudioVolume(1);
 }
 
 void GameManager::EndPlayedOutIntro() {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < MissionCount(); ++i) {
     if (static_cast<size_t>(i) >= levels.size() || !ActiveInHierarchy(levels[i])) continue;
-    GameObject* intro = static_cast<size_t>(2 * i) < timelines.size() ? timelines[2 * i].get() : nullptr;
+    GameObject* intro = ListEntryOrNull(timelines, IntroSlot(i));
     auto* timeline = intro && intro->activeInHierarchy() ? intro->GetComponent<Timeline>() : nullptr;
     if (!timeline || !timeline->isActiveAndEnabled() || timeline->time < timeline->duration) continue;
     skip();  // hides the intro, so this runs once per intro played

@@ -1,5 +1,6 @@
 // The level controller's mission set-up (sky, fog, scenery, intro, start point) and the in-game phone.
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "platform/engine.h"
 #include "platform/lists.h"
 #include "platform/log.h"
@@ -9,14 +10,6 @@ namespace {
 
 constexpr Color kDayFog{0.7137255f, 0.8117647f, 0.90588236f, 1};
 constexpr Color kNightFog{0.1764706f, 0.23137255f, 0.34901962f, 1};
-
-struct MissionDress {
-  int sky;         // entry of myskybox
-  bool night;      // night fog and scenery
-  int startPoint;  // entry of positionstart
-};
-// Missions 0..4; start point 2 belongs to none of them.
-constexpr MissionDress kDress[5] = {{0, false, 0}, {1, true, 1}, {0, false, 3}, {1, true, 4}, {0, false, 5}};
 
 }  // namespace
 
@@ -49,14 +42,14 @@ void GameManager::SetupMission(int missionIndex) {
 }
 
 void GameManager::DressForMission(int k) {
-  const MissionDress& d = kDress[k];
-  if (k == 0) SetActive(ListEntry(sound, 0, "sound"), true);
+  const MissionRow& d = Missions()[k];
+  if (d.introSound) SetActive(ListEntry(sound, IntroSoundSlot(k), "sound"), true);
   if (static_cast<size_t>(d.sky) < myskybox.size())
     RenderSettings::skybox = myskybox[static_cast<size_t>(d.sky)];
   else
     Log::Warning("Skipped: myskybox has no entry " + std::to_string(d.sky));
   RenderSettings::fogColor = d.night ? kNightFog : kDayFog;
-  SetActive(ListEntry(timelines, 2 * k, "timelines"), true);
+  SetActive(ListEntry(timelines, IntroSlot(k), "timelines"), true);
   if (d.night) {
     SetActive(directionallight, false);
     SetActive(NightEnv, true);
@@ -67,7 +60,7 @@ void GameManager::DressForMission(int k) {
   GameObject* start = ListEntry(positionstart, d.startPoint, "positionstart");
   if (vehicle && start)
     vehicle->transform.SetPositionAndRotation(start->transform.position(), start->transform.rotation());
-  if (k == 0) StartSequence("Level1", Level1());
+  if (d.introSound) StartSequence("Level1", Level1(k));
 }
 
 // --- The phone ---

@@ -3,12 +3,14 @@
 #include "ads/ad_requests.h"
 #include "level/game_manager.h"
 #include "level/mission_cycle.h"
+#include "level/mission_table.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/lists.h"
 #include "platform/log.h"
+#include "platform/timeline.h"
 #include "platform/tween.h"
 #include "platform/vehicle_kit.h"
 
@@ -18,26 +20,17 @@ Ref<Player> Player::instance;
 
 namespace {
 
-// Zone tags "MCP_1".."MCP_5" stand for missions 0..4; -1 for any other tag.
-int MissionOfZone(const std::string& tag) {
-  for (int n = 1; n <= 5; ++n)
-    if (tag == "MCP_" + std::to_string(n)) return n - 1;
-  return -1;
-}
+// The line the first mission's outro leaves in the log as it ends; the game has always written it.
+constexpr const char* kFirstOutroEndLine = "this";
+// The line each ram leaves in the log, with the ram counter `i`; the game has always written it.
+constexpr const char* kRamLine = "i";
 
-// How each mission's finish and outro go: its finish AI car (-1: none), outro length and AI cars hidden in the outro.
-struct MissionEnd {
-  int finishCar;
-  bool finishDestroysTrigger;
-  double outroSeconds;
-  std::vector<int> outroCarsHidden;
-};
-const MissionEnd kMissionEnds[5] = {
-    {0, false, 24.57, {0}}, {-1, false, 21.5, {1, 2}}, {3, false, 56.8, {3}},
-    {-1, true, 54.7, {}},   {4, false, 50.8, {}},
-};
-// The AI car that the "caron" zone shows for each mission (-1: none).
-constexpr int kMissionCar[5] = {0, 1, 3, -1, 4};
+// The length of the outro timeline the scene was built with, or the table's when it has none.
+double OutroSeconds(const GameManager& gm, int mission) {
+  GameObject* outro = ListEntryOrNull(gm.timelines, OutroSlot(mission));
+  Timeline* timeline = outro ? outro->GetComponent<Timeline>() : nullptr;
+  return timeline ? timeline->duration : Missions()[mission].outroSeconds;
+}
 
 // Stops a car: engine flag written false directly and drag raised, so it rolls to a halt.
 void StopCar(GameObject* car, float drag) {
@@ -129,10 +122,10 @@ Sequence Player::ColliderOff(Ref<GameObject> prop) {
 void Player::ReachFinish(GameObject& finish) {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
-  for (int k : {0, 2, 3, 4}) {
-    if (!LevelRunning(*gm, k)) continue;
-    const MissionEnd& end = kMissionEnds[k];
-    if (end.finishDestroysTrigger) {
+  for (int k = 0; k < MissionCount(); ++k) {
+    MissionGoal goal = Missions()[k].goal;
+    if (goal == MissionGoal::RamTarget || !LevelRunning(*gm, k)) continue;
+    if (goal == MissionGoal::ParkingBay) {
       Engine::Get().Destroy(&finish);
       StopThisVehicle(10);
       StartSequence("finish1", finish1());
@@ -141,7 +134,7 @@ void Player::ReachFinish(GameObject& finish) {
       SetActive(finish.child(0), false);
       PlayAudio(finish);
       StopThisVehicle(2);
-      StopCar(ListEntry(gm->ai_car, end.finishCar, "ai_car"), 2);
+      StopCar(ListEntry(gm->ai_car, AiCarIndex(k, 0), "ai_car"), 2);
     }
     SetActive(gm->Controls, false);
     SetActive(gm->gameplaymusic, false);
@@ -151,8 +144,9 @@ void Player::ReachFinish(GameObject& finish) {
 void Player::ShowMissionCar() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
-  for (int k = 0; k < 5; ++k)
-    if (kMissionCar[k] >= 0 && LevelRunning(*gm, k)) SetActive(ListEntry(gm->ai_car, kMissionCar[k], "ai_car"), true);
+  for (int k = 0; k < MissionCount(); ++k)
+    if (Missions()[k].carOnZone && LevelRunning(*gm, k))
+      SetActive(ListEntry(gm->ai_car, AiCarIndex(k, 0), "ai_car"), true);
 }
 
 // --- Collisions ---
@@ -198,7 +192,7 @@ void Player::RamTarget(GameObject& car, const Vector3& contact, bool throwsMan) 
     PlayAudio(*Man);
   }
   EndDrive();
-  Log::Info("i");
+  Log::Info(kRamLine);
 }
 
 Sequence Player::Rem() {
@@ -224,11 +218,11 @@ void Player::EndDrive() {
 // --- The finish: black cut, outro, completion panel and reward ---
 
 Sequence Player::finish1() {
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < MissionCount(); ++k) {
     GameManager* gm = GameManager::instance.get();
     if (!gm) co_return;
     if (!LevelRunning(*gm, k)) continue;
-    const MissionEnd& end = kMissionEnds[k];
+    const MissionRow& mission = Missions()[k];
     co_await Wait(1);
 
     if (!(gm = GameManager::instance.get())) co_return;
@@ -236,16 +230,18 @@ Sequence Player::finish1() {
     co_await Wait(2);
 
     if (!(gm = GameManager::instance.get())) co_return;
-    SetActive(ListEntry(gm->timelines, 2 * k + 1, "timelines"), true);
-    for (int car : end.outroCarsHidden) SetActive(ListEntry(gm->ai_car, car, "ai_car"), false);
+    SetActive(ListEntry(gm->timelines, OutroSlot(k), "timelines"), true);
+    for (size_t car = 0; car < mission.aiCars.size(); ++car)
+      if (mission.aiCars[car].hiddenInOutro)
+        SetActive(ListEntry(gm->ai_car, AiCarIndex(k, static_cast<int>(car)), "ai_car"), false);
     SetActive(gm->VehicleCamera, false);
     SetActive(gm->blackpanel, false);
-    co_await Wait(end.outroSeconds);
+    co_await Wait(OutroSeconds(*gm, k));
 
     if (!(gm = GameManager::instance.get())) co_return;
     SetActive(gm->VehicleCamera, true);
-    if (k == 0) Log::Info("this");
-    SetActive(ListEntry(gm->timelines, 2 * k + 1, "timelines"), false);
+    if (k == 0) Log::Info(kFirstOutroEndLine);
+    SetActive(ListEntry(gm->timelines, OutroSlot(k), "timelines"), false);
     SetActive(gm->completepanel, true);
     if (gm->doubleRewardBtn) gm->doubleRewardBtn->gameObject().SetActive(true);
     ads::ShowBanner(0);

@@ -6,6 +6,7 @@
 
 #include "dressing/timeline_clips.h"
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/lists.h"
@@ -16,12 +17,6 @@
 
 namespace patrol::gameplay {
 namespace {
-
-const char* const kObjectives[] = {
-    "Follow the arrows to the finish point",         "Catch the target car and ram it to a stop",
-    "Chase the suspect down the road to the finish", "Drive to the parking spot and park the car",
-    "Reach the finish point ahead of the suspect",
-};
 
 struct Pose {
   Vector3 position;
@@ -200,7 +195,7 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   layer.Score("intro-score", 0, d);
   layer.Moonlight(2.5, d);
   layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
-  layer.Caption(kObjectives[mission], 24, 560, 6, std::min(13.0, d - 1));
+  layer.Caption(Missions()[mission].objective, 24, 560, 6, std::min(13.0, d - 1));
 }
 
 // The outro circles where the drive ended and fades to black before the completion panel.
@@ -221,26 +216,40 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
   layer.Fade(false, d - 1.5, d);
 }
 
+// A camera of its own under the cut-scene's timeline object, or null when the slot has no timeline.
+Timeline* CutsceneWithCamera(Engine& e, GameManager& gm, int slot, Camera*& camera) {
+  GameObject* o = ListEntryOrNull(gm.timelines, slot);
+  Timeline* t = o ? o->GetComponent<Timeline>() : nullptr;
+  if (!t) {
+    Log::Warning("Skipped: cut-scene " + std::to_string(slot) + " has no timeline or route");
+    return nullptr;
+  }
+  GameObject* holder = e.CreateObject("CutsceneCamera", o);
+  holder->tag = "MainCamera";
+  camera = holder->AddComponent<Camera>();
+  camera->fieldOfView = 50;
+  return t;
+}
+
 }  // namespace
 
 void BuildCutscenes(Engine& e, GameManager& gm) {
-  for (size_t i = 0; i < gm.timelines.size(); ++i) {
-    GameObject* o = gm.timelines[i].get();
-    Timeline* t = o ? o->GetComponent<Timeline>() : nullptr;
-    int mission = static_cast<int>(i / 2);
+  for (int mission = 0; mission < MissionCount(); ++mission) {
     Route route;
-    if (!t || mission >= 5 || !RouteOf(gm, mission, route)) {
-      Log::Warning("Skipped: cut-scene " + std::to_string(i) + " has no timeline or route");
+    if (!RouteOf(gm, mission, route)) {
+      for (int slot : {IntroSlot(mission), OutroSlot(mission)})
+        Log::Warning("Skipped: cut-scene " + std::to_string(slot) + " has no timeline or route");
       continue;
     }
-    GameObject* camera = e.CreateObject("CutsceneCamera", o);
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->fieldOfView = 50;
-    if (i % 2 == 0)
-      Intro(e, *t, camera, mission, route);
-    else
-      Outro(e, *t, camera, route);
-    t->Evaluate();  // the first frame's pose and fades, before the timeline first plays
+    Camera* camera = nullptr;
+    if (Timeline* t = CutsceneWithCamera(e, gm, IntroSlot(mission), camera)) {
+      Intro(e, *t, &camera->gameObject(), mission, route);
+      t->Evaluate();  // the first frame's pose and fades, before the timeline first plays
+    }
+    if (Timeline* t = CutsceneWithCamera(e, gm, OutroSlot(mission), camera)) {
+      Outro(e, *t, &camera->gameObject(), route);
+      t->Evaluate();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // the phone, the mission panels, the pause and completion panels, and the loading and black cut panels on top.
 #include "frontend/level_locks.h"
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "level/scene_triggers.h"
 #include "level/vehicle_switcher.h"
 #include "platform/audio.h"
@@ -72,7 +73,7 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
     SetActive(carsRef, true);
   });
   // The mission cycle wires the mission entries.
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < MissionCount(); ++i)
     Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 110 * i, 300, 90,
         "Mission " + std::to_string(i + 1));
   Ref<VehicleSwitcher> s = &switcher;
@@ -87,13 +88,14 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
 }
 
 void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < MissionCount(); ++i) {
     GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), canvas, 340, 80, 600, 90, false);
     Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
     gm.Instruction.push_back(panel);
   }
-  for (int i = 0; i < 10; ++i) {
-    bool countdown = i >= 5;
+  // The skip controls of every mission, then their skip-after-five-seconds controls.
+  for (int i = 0; i < 2 * MissionCount(); ++i) {
+    bool countdown = i >= MissionCount();
     auto onClick = Call(&gm, countdown ? &GameManager::SKipAfterFiveSec : &GameManager::skiponad);
     gm.Skip_Btn.push_back(
         &Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50, "Skip", onClick, false)

@@ -1,6 +1,7 @@
 // The free-roam map: ground, a crossing of two roads inside a ring road, the parking lot, day and night scenery,
 // the traffic, roadside props, pedestrians and the mission check points along the roads.
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "level/scene_triggers.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -45,8 +46,6 @@ constexpr TrafficCar kTraffic[] = {{{{-3.5f, 0.8f, 60}, 180}, loops::kWestHalf},
 constexpr Vector3 kProps[] = {{20, 0.5f, 7.5f}, {26, 0.5f, 7.5f}, {32, 0.5f, 7.5f}, {-7.5f, 0.5f, -40}};
 // Pedestrians standing at the kerb.
 constexpr Placed kPedestrians[] = {{{9, 0.9f, 30}, 270}, {{-9, 0.9f, -70}, 90}};
-// Mission check points, one per mission, each where a road passes (zone n offers mission n - 1).
-constexpr Vector3 kCheckPoints[] = {{0, 0, 90}, {-90, 0, 0}, {0, 0, -130}, {120, 0, 0}, {-200, 0, 110}};
 
 void Traffic(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "Traffic", nullptr, {}, 0, false);
@@ -104,10 +103,10 @@ void Pedestrians(Engine& e) {
 
 void CheckPoints(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "MissionCheckPoints", nullptr, {});
-  for (int i = 0; i < 5; ++i) {
-    std::string n = std::to_string(i + 1);
-    GameObject* marker = GoalMarker(e, "CheckPoint" + n, root, kCheckPoints[i], 4, false);
-    Zone(e, "Zone", marker, {0, 2, 0}, {12, 4, 12}, "MCP_" + n);
+  for (int i = 0; i < MissionCount(); ++i) {
+    const MissionRow& m = Missions()[i];
+    GameObject* marker = GoalMarker(e, "CheckPoint" + std::to_string(i + 1), root, m.checkPoint, 4, false);
+    Zone(e, "Zone", marker, {0, 2, 0}, {12, 4, 12}, m.zoneTag);
     gm.Missions_CheckPoint.push_back(marker);
   }
 }

@@ -1,24 +1,18 @@
 // The mission cycle's part of the gameplay scene: the offer panels, the mission roots, the blockers, the
 // contact rules on every player vehicle with the thrown figure, and the controls the cycle answers.
 #include "level/game_manager.h"
+#include "level/mission_table.h"
 #include "level/player.h"
 #include "missions/mission_panel_manager.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
+#include "platform/lists.h"
 #include "platform/timeline.h"
 #include "scenes/gameplay_build.h"
 
 namespace patrol::gameplay {
 namespace {
-
-const char* const kOfferTexts[5] = {
-    "Follow the arrows to the finish before the suspect gets there.",
-    "Night patrol: find the two getaway cars and ram one.",
-    "Chase the stolen car down the south road to the finish.",
-    "Night call: drive to the station and park in the marked bay.",
-    "Escort the suspect's car north to the finish.",
-};
 
 std::function<void()> CallCycle(MissionPanelManager* m, void (MissionPanelManager::*op)()) {
   Ref<MissionPanelManager> target = m;
@@ -28,11 +22,11 @@ std::function<void()> CallCycle(MissionPanelManager* m, void (MissionPanelManage
 }
 
 void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < MissionCount(); ++i) {
     std::string n = std::to_string(i + 1);
     GameObject* panel = Panel(e, "MissionPanel" + n, canvas, 390, 170, 500, 380, false);
     Label(e, "Title", panel, 0, 20, 500, 60, "Mission " + n);
-    Label(e, "Text", panel, 20, 100, 460, 120, kOfferTexts[i]);
+    Label(e, "Text", panel, 20, 100, 460, 120, Missions()[i].offerText);
     Btn(e, "Accept", panel, 40, 270, 200, 80, "Accept", CallCycle(&m, &MissionPanelManager::OnAcceptMission));
     Btn(e, "Decline", panel, 260, 270, 200, 80, "Decline", CallCycle(&m, &MissionPanelManager::OnDeclineMission));
     m.missionPanels.push_back(panel);
@@ -42,7 +36,7 @@ void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
 // The phone's mission entries start missions; its button opens it and its back control closes it.
 void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   Ref<MissionPanelManager> cycle = &m;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < MissionCount(); ++i) {
     GameObject* entry = gm.MobileMission_Pannel
                             ? gm.MobileMission_Pannel->FindChild("Mission" + std::to_string(i + 1) + "Btn")
                             : nullptr;
@@ -75,14 +69,17 @@ GameObject* ThrownFigure(Engine& e, GameManager& gm) {
 
 // Each intro shows its mission's two skip controls while it plays; skipping hides them with it.
 void SkipControlsWithIntros(GameManager& gm) {
-  for (size_t i = 0; i < 5 && 2 * i < gm.timelines.size() && i + 5 < gm.Skip_Btn.size(); ++i) {
-    auto* intro = gm.timelines[2 * i] ? gm.timelines[2 * i]->GetComponent<Timeline>() : nullptr;
+  for (int i = 0; i < MissionCount(); ++i) {
+    GameObject* introObject = ListEntryOrNull(gm.timelines, IntroSlot(i));
+    auto* intro = introObject ? introObject->GetComponent<Timeline>() : nullptr;
     if (!intro) continue;
-    for (size_t button : {i, i + 5}) {
+    for (int button : {SkipSlot(i), SkipCountdownSlot(i)}) {
+      GameObject* target = ListEntryOrNull(gm.Skip_Btn, button);
+      if (!target) continue;
       TimelineClip clip;
       clip.start = 0;
       clip.end = intro->duration;
-      clip.target = gm.Skip_Btn[button];
+      clip.target = target;
       clip.activates = true;
       intro->clips.push_back(clip);
     }

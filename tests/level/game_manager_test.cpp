@@ -15,25 +15,21 @@ namespace {
 using GameManagerTest = GameplayTest;
 
 // The headlight switch state, a private field, read through reflection.
-// The reward readout: a space and the coins.
-std::string Readout(int coins) {
-  std::string text(1, ' ');
-  return text.append(std::to_string(coins));
-}
-
 std::string HeadlightCount(GameManager& gm) { return GameManager::Class().Field("headlightcount")->get(&gm); }
 
 TEST_F(GameManagerTest, RewardIsFiveHundredPerMissionAndDoublesOnce) {
   struct Case {
     int mission, reward;
+    const char *readout, *doubled;  // a space, then the coins
   };
-  for (Case c : {Case{0, 500}, Case{1, 1000}, Case{2, 1500}, Case{3, 2000}, Case{4, 2500}}) {
+  for (Case c : {Case{0, 500, " 500", " 1000"}, Case{1, 1000, " 1000", " 2000"}, Case{2, 1500, " 1500", " 3000"},
+                 Case{3, 2000, " 2000", " 4000"}, Case{4, 2500, " 2500", " 5000"}}) {
     app.store().SetInt(keys::Score, 0);
     gm().GiveMissionReward(c.mission);
-    EXPECT_EQ(gm().totalScoreText->text, Readout(c.reward)) << "mission " << c.mission;
+    EXPECT_EQ(gm().totalScoreText->text, c.readout) << "mission " << c.mission;
     gm().DoubleRewardONAD();
     gm().DoubleRewardONAD();
-    EXPECT_EQ(gm().totalScoreText->text, Readout(2 * c.reward)) << "mission " << c.mission;
+    EXPECT_EQ(gm().totalScoreText->text, c.doubled) << "mission " << c.mission;
     EXPECT_EQ(app.store().GetInt(keys::Score, 0), 2 * c.reward) << "mission " << c.mission;
   }
 }

@@ -6,6 +6,7 @@
 #include "ads/ad_requests.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 
 namespace patrol {
 
@@ -52,7 +53,8 @@ void InterstitialAdManager::EndCountdown() {
 void InterstitialAdManager::Update() {
   if (!adCountdownActive || countdownTime > 5) return;
   SetActive(timerImage, true);
-  if (countdownText) countdownText->text = "Ad loads in: " + std::to_string(static_cast<int>(std::ceil(countdownTime)));
+  if (countdownText)
+    countdownText->text = "Ad loads in: " + std::to_string(SaturatingInt<int>(std::ceil(countdownTime)));
 }
 
 bool InterstitialAdManager::CheckForActiveObjects() {

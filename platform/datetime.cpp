@@ -1,8 +1,11 @@
 #include "platform/datetime.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include "platform/math.h"
 
 namespace patrol {
 namespace {
@@ -80,11 +83,12 @@ CivilTime DateTime::ToCivil() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
+  if (std::isnan(seconds)) return *this;
   double ms = static_cast<double>(ms_) + seconds * 1000.0;
   double max = static_cast<double>(MaxValue().ms_);
   if (ms < 0) ms = 0;
   if (ms > max) ms = max;
-  return DateTime(static_cast<int64_t>(ms));
+  return DateTime(SaturatingInt<int64_t>(ms));
 }
 
 DateTime DateTime::LocalNow() {

@@ -18,7 +18,8 @@ void Device::SetClock(const DateTime& at) {
 // The clock ticks in whole milliseconds; what a frame adds beyond them is carried to the next frame, so
 // 60 frames of 1/60 s make one second.
 void Device::AdvanceClock(double seconds) {
-  if (!simulated_) return;
+  // A NaN or infinite step would break the clock for good.
+  if (!simulated_ || !std::isfinite(seconds)) return;
   double ms = seconds * 1000.0 + carryMs_;
   double whole = std::floor(ms);
   carryMs_ = ms - whole;

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/colliders.h"
@@ -70,8 +71,20 @@ void Engine::Launch(std::optional<std::string> scene) {
   Frame(0);
 }
 
+void Engine::SetTimeScale(double scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Log::Warning("Time scale " + std::to_string(scale) + " refused; it stays " + std::to_string(time_.timeScale));
+    return;
+  }
+  if (scale > kMaxTimeScale) {
+    Log::Warning("Time scale " + std::to_string(scale) + " capped at " + std::to_string(kMaxTimeScale));
+    scale = kMaxTimeScale;
+  }
+  time_.timeScale = scale;
+}
+
 void Engine::Frame(double unscaledDelta) {
-  if (unscaledDelta < 0) unscaledDelta = 0;
+  if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
   time_.unscaledTime += unscaledDelta;

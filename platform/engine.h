@@ -143,7 +143,10 @@ class Engine {
   // --- Platform state ---
   Time& time() { return time_; }
   const Time& time() const { return time_; }
-  void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  // A negative or non-finite scale is refused with a warning (the old one stays); one above kMaxTimeScale is capped
+  // to it with a warning, since the physics world could not keep up with more.
+  void SetTimeScale(double scale);
+  static constexpr double kMaxTimeScale = 100;
   int qualityLevel() const { return quality_; }
   void SetQualityLevel(int level);
   static constexpr int kQualityLevels = 3;

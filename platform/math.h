@@ -1,8 +1,19 @@
 #pragma once
 // Vectors and rotations of the 3D world; Euler angles are degrees, applied Z, then X, then Y.
 #include <cmath>
+#include <limits>
 
 namespace patrol {
+
+// A floating-point value as the integer type Int: clamped to its range, NaN as 0 (a plain cast of either is undefined).
+template <class Int>
+constexpr Int SaturatingInt(double value) {
+  if (!(value == value)) return 0;
+  if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  // The maximum of a 64-bit type rounds up as a double, so the test is >= on that rounded value.
+  if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(value);
+}
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;

@@ -1,6 +1,7 @@
 #include "apps/sim/monkey_actions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -60,7 +61,7 @@ bool Int(const std::string& s, long long& out) {
 bool Real(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 // The entry an index word names, or null.

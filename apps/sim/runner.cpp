@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -39,11 +40,18 @@ const CommandSpec* Runner::Find(const Command& c, size_t& argStart) {
 
 namespace {
 
-bool IsNumber(const std::string& w) {
+// A word that reads whole as a number, finite or not.
+bool ReadsAsNumber(const std::string& w, double& value) {
   if (w.empty()) return false;
   char* end = nullptr;
-  std::strtod(w.c_str(), &end);
+  value = std::strtod(w.c_str(), &end);
   return end == w.c_str() + w.size();
+}
+
+// A finite number: "nan", "inf" and values past the range of a double (1e400) are refused.
+bool IsNumber(const std::string& w) {
+  double value = 0;
+  return ReadsAsNumber(w, value) && std::isfinite(value);
 }
 
 // A whole number within 64 bits (a command that needs less says so when it runs).
@@ -78,6 +86,11 @@ std::string Fit(const std::string& pattern, const std::vector<Word>& words, size
   size_t n = words.size() - start;
   if (n < required) return "too few arguments";
   if (n > total && !rest) return "too many arguments";
+  for (size_t i = start; i < words.size(); ++i) {
+    double value = 0;
+    if (!words[i].quoted && ReadsAsNumber(words[i].text, value) && !std::isfinite(value))
+      return "'" + words[i].text + "' is not a finite number";
+  }
   for (size_t i = 0; i < n && i < kinds.size(); ++i) {
     const std::string& w = words[start + i].text;
     switch (kinds[i]) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/ai_driving.h"
 #include "platform/physics/character_physics.h"
@@ -394,7 +395,7 @@ void PhysicsSystem::Step(Engine& engine, double scaledDelta) {
   Sweep(engine);
   for (auto& a : actuators_) a->Sync(*this, engine);
   accumulator_ += std::max(0.0, scaledDelta);
-  int due = static_cast<int>((accumulator_ + 1e-9) / kFixedStep);
+  int due = SaturatingInt<int>((accumulator_ + 1e-9) / kFixedStep);
   if (due > kMaxStepsPerFrame) {
     due = kMaxStepsPerFrame;
     accumulator_ = due * kFixedStep;

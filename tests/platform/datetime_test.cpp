@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace patrol {
 namespace {
 
@@ -40,6 +43,11 @@ TEST(DateTime, AddingSecondsStaysInsideTheRange) {
   EXPECT_EQ(DateTime::MinValue().AddSeconds(-5), DateTime::MinValue());
   EXPECT_EQ(DateTime::MaxValue().AddSeconds(5), DateTime::MaxValue());
   EXPECT_EQ(DateTime::FromCivil(2026, 1, 1, 23, 59, 59).AddSeconds(1).ToIso(), "2026-01-02 00:00:00");
+  DateTime noon = DateTime::FromCivil(2026, 1, 1, 12, 0, 0);
+  EXPECT_EQ(noon.AddSeconds(std::numeric_limits<double>::quiet_NaN()), noon);
+  EXPECT_EQ(noon.AddSeconds(std::numeric_limits<double>::infinity()), DateTime::MaxValue());
+  EXPECT_EQ(noon.AddSeconds(-std::numeric_limits<double>::infinity()), DateTime::MinValue());
+  EXPECT_EQ(noon.AddSeconds(1e300), DateTime::MaxValue());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/log.h"
 
 namespace patrol {
@@ -15,6 +18,19 @@ TEST(DeviceClock, FramesAddUpToWholeSecondsWithoutDrift) {
   EXPECT_EQ(d.Now().SecondsSince(start), 60.0);
   d.AdvanceClock(-3600);  // a clock set back
   EXPECT_EQ(d.Now().ToIso(), "2026-01-01 11:01:00");
+}
+
+TEST(DeviceClock, StepsOfNoFiniteLengthLeaveTheClockWorking) {
+  Device d;
+  DateTime start = DateTime::FromCivil(2026, 1, 1, 12, 0, 0);
+  d.SetClock(start);
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+    d.AdvanceClock(bad);
+  }
+  EXPECT_EQ(d.Now(), start);
+  d.AdvanceClock(90);
+  EXPECT_EQ(d.Now().ToIso(), "2026-01-01 12:01:30");
 }
 
 TEST(DeviceWebPages, OnlyWebAddressesOpen) {

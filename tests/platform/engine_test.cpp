@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/colliders.h"
 #include "platform/log.h"
 #include "tests/platform/engine_fixture.h"
@@ -207,6 +210,43 @@ TEST(EngineTime, TimeScaleScalesDeltaButNotRealTime) {
   f.Frames(60);
   EXPECT_NEAR(e.time().time, 0.5, 1e-9);
   EXPECT_EQ(e.time().deltaTime, 0);
+}
+
+TEST(EngineTime, TimeScaleRefusesWhatIsNoScaleAndCapsTheRest) {
+  const struct {
+    double scale;
+    double kept;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), 0.5},
+      {std::numeric_limits<double>::infinity(), 0.5},
+      {-1, 0.5},
+      {3e9, Engine::kMaxTimeScale},
+      {Engine::kMaxTimeScale, Engine::kMaxTimeScale},
+      {2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    EngineFixture f;
+    Engine& e = f.Launch();
+    e.SetTimeScale(0.5);
+    std::size_t lines = Log::Lines().size();
+    e.SetTimeScale(c.scale);
+    EXPECT_EQ(e.time().timeScale, c.kept);
+    EXPECT_EQ(Log::Lines().size() - lines, c.kept == c.scale ? 0u : 1u) << "one warning for a refused or capped scale";
+    f.Frames(1);
+    EXPECT_TRUE(std::isfinite(e.time().time));
+  }
+}
+
+TEST(EngineTime, FrameOfNoFiniteLengthIsAnEmptyFrame) {
+  EngineFixture f;
+  Engine& e = f.Launch();
+  for (double dt : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+    e.Frame(dt);
+    EXPECT_EQ(e.time().unscaledDeltaTime, 0) << dt;
+  }
+  EXPECT_TRUE(std::isfinite(e.time().unscaledTime));
+  EXPECT_TRUE(std::isfinite(e.time().time));
 }
 
 TEST(EngineReferences, RefReadsEmptyOnceTheObjectIsGone) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 
 #include "tests/platform/physics_fixture.h"
 
@@ -79,6 +82,23 @@ TEST(PhysicsMotion, StandsStillAtTimeScaleZero) {
   f.Run(1);  // half a second of game time
   EXPECT_EQ(f.physics->stepCount(), steps + 30);
   EXPECT_NEAR(ball->transform.position().x, 1.5, 0.01);
+}
+
+// One frame far too long, however it came (a huge time scale), costs its capped steps and leaves the world running.
+TEST(PhysicsMotion, AFrameOfHugeDurationDoesNotStopTheWorld) {
+  for (double scaledDelta : {1e10, 1e300, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(scaledDelta);
+    PhysicsFixture f;
+    GameObject* ball = nullptr;
+    f.Launch([&](Engine& e) { ball = PhysicsFixture::Body(e, "ball", {0, 10, 0}, ColliderShape::Sphere, true); });
+    f.physics->Step(*f.engine, scaledDelta);
+    uint64_t steps = f.physics->stepCount();
+    PhysicsFixture::Rb(ball).velocity = {3, 0, 0};
+    float x = ball->transform.position().x;
+    f.Run(1);
+    EXPECT_EQ(f.physics->stepCount(), steps + 60);
+    EXPECT_NEAR(ball->transform.position().x - x, 3, 0.01);
+  }
 }
 
 TEST(PhysicsMotion, TheGamePuttingABodySomewhereMovesIt) {

@@ -42,6 +42,10 @@ TEST(ScenarioParser, BadLinesAreErrorsNamingTheLine) {
       {"expect quality", 1, "too few"},
       {"timescale 1 2", 1, "too many"},
       {"\"start\"", 1, "unknown command"},
+      {"timescale inf", 1, "not a finite number"},
+      {"clock advance nan", 1, "not a finite number"},
+      {"step 1e400", 1, "not a finite number"},
+      {"start\ncall LevelController.SetSpeed -inf", 2, "not a finite number"},
   };
   for (const Case& k : cases) {
     RunResult r = RunText(k.text);

@@ -17,6 +17,17 @@ float TimelineClip::Weight(double t) const {
   return Clamp01(static_cast<float>(w));
 }
 
+void Timeline::OnEnable() {
+  time = 0;
+  for (const TimelineClip& clip : clips)
+    if (clip.data) clip.data->OnPlayableCreate();
+}
+
+void Timeline::OnDisable() {
+  for (const TimelineClip& clip : clips)
+    if (clip.mix && clip.data && clip.target) clip.mix(*clip.data, *clip.target, 0, false);
+}
+
 void Timeline::Evaluate() {
   for (const TimelineClip& clip : clips) {
     GameObject* target = clip.target.get();

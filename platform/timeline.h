@@ -48,7 +48,10 @@ class Timeline : public Behaviour {
   Timeline(std::string a, double length) : asset(std::move(a)), duration(length) {}
 
   bool playing() const { return isActiveAndEnabled() && time < duration; }
-  void OnEnable() override { time = 0; }
+  // Each play starts from the beginning with fresh clip instances.
+  void OnEnable() override;
+  // Playback ends: every mixer puts its target back as it is when no clip plays.
+  void OnDisable() override;
   // Applies the clips at the current time, then plays on.
   void Update() override {
     Evaluate();

@@ -77,5 +77,7 @@ void BuildCutscenes(Engine& e, GameManager& gm);  // the clips of the missions' 
 void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher);
 // The offer panels, mission roots and contact rules of the mission cycle; after the HUD, whose controls it wires.
 void BuildMissionCycle(Engine& e, GameManager& gm);
+// Looks and cut-scene clips of their own: after the mission cycle, whose figure the first intro walks.
+void BuildDressing(Engine& e, GameManager& gm);
 
 }  // namespace patrol::gameplay

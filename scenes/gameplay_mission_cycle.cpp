@@ -56,11 +56,13 @@ void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
         CallCycle(&m, &MissionPanelManager::OnMissionComplete));
 }
 
-// The figure thrown when mission 0's target car is rammed: standing beside it, with its animation and cry.
+// The figure thrown when mission 0's target car is rammed, with its animation and cry: it stands in the mission's
+// root beside the car's starting spot, so that it shows (and walks off) in the mission's intro, before the car comes.
 GameObject* ThrownFigure(Engine& e, GameManager& gm) {
   GameObject* car = gm.ai_car.empty() ? nullptr : gm.ai_car[0].get();
+  Vector3 at = car ? car->transform.localPosition + Vector3{2.2f, 0.2f, 0} : Vector3{};
   GameObject* man =
-      Solid(e, "Man", car, {2.2f, 0.2f, 0}, ShapeKind::Capsule, {0.5f, 1.7f, 0.5f}, {0.8f, 0.6f, 0.4f, 1});
+      Solid(e, "Man", car ? car->parent() : nullptr, at, ShapeKind::Capsule, {0.5f, 1.7f, 0.5f}, {0.8f, 0.6f, 0.4f, 1});
   auto* animator = man->AddComponent<Animator>();
   animator->SetBool("idle", true);
   man->AddComponent<AudioSource>("scream");

@@ -60,6 +60,7 @@ void BuildGameplayScene(Engine& engine) {
   Music(engine, *gm);
   BuildHud(engine, *gm, *switcher);
   BuildMissionCycle(engine, *gm);
+  BuildDressing(engine, *gm);
 
   switcher->gameManager = gm;
   switcher->navigationDisplay = gm->hoodnavigation->GetComponent<NavigationDisplay>();

@@ -97,6 +97,7 @@ void BuildCards(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* score = Picture(e, canvas, "Score_Data", {1040, 20, 220, 56});
   Picture(e, score, "CoinIcon", {0, 0, 56, 56});
   m->Totalcoins = Label(e, score, "Totalcoins", "0", {64, 0, 156, 56});
+  score->AddComponent<coins>()->Totalcoins = m->Totalcoins;
   m->Score_Data = score;
 
   GameObject* card = Picture(e, canvas, "Profile_Data", {20, 20, 420, 120});

@@ -5,6 +5,7 @@
 
 #include "level/game_manager.h"
 #include "platform/colliders.h"
+#include "platform/walk_cycle.h"
 #include "dressing/rotation.h"
 
 namespace patrol::gameplay {
@@ -32,6 +33,23 @@ GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3
   auto* c = o->AddComponent<Collider>(ColliderShape::Box, true);
   c->size = size;
   return o;
+}
+
+void Figure(Engine& e, GameObject* body, Color clothes, Color skin, Color trousers) {
+  Solid(e, "Torso", body, {0, 0.32f, 0}, ShapeKind::Box, {0.46f, 0.62f, 0.26f}, clothes);
+  Solid(e, "Head", body, {0, 0.8f, 0}, ShapeKind::Sphere, {0.26f, 0.28f, 0.26f}, skin);
+  auto* walk = body->AddComponent<WalkCycle>();
+  for (float side : {-1.0f, 1.0f}) {
+    // Each limb hangs from its pivot, which the walk cycle turns.
+    GameObject* hip = Place(e, "Hip", body, {side * 0.12f, 0.02f, 0});
+    Solid(e, "Leg", hip, {}, ShapeKind::Box, {0.18f, 0.9f, 0.2f}, trousers)->GetComponent<Shape>()->offset = {0, -0.45f,
+                                                                                                              0};
+    GameObject* shoulder = Place(e, "Shoulder", body, {side * 0.3f, 0.6f, 0});
+    Solid(e, "Arm", shoulder, {}, ShapeKind::Box, {0.13f, 0.6f, 0.14f}, clothes)->GetComponent<Shape>()->offset = {
+        0, -0.28f, 0};
+    walk->legs.push_back(hip);
+    walk->arms.push_back(shoulder);
+  }
 }
 
 GameObject* GlowRing(Engine& e, GameObject* parent, float radius) {

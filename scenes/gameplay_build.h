@@ -45,6 +45,9 @@ void AddWheels(Engine& e, GameObject* car, Vector3 size);
 GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3 position, Vector3 size,
                  const std::string& tag, bool active = true);
 
+// A walking figure drawn on `body`, an object whose middle is 0.9 m above its feet: head, body, arms and legs, with
+// its walk cycle.
+void Figure(Engine& e, GameObject* body, Color clothes, Color skin, Color trousers);
 // A glowing ring of `radius` lying on the markings' layer, the parent standing on the ground.
 GameObject* GlowRing(Engine& e, GameObject* parent, float radius);
 // An arrow `height` above the parent, pointing down and turning.

@@ -92,8 +92,8 @@ void Pedestrians(Engine& e) {
   GameObject* root = Place(e, "Pedestrians", nullptr, {});
   int n = 0;
   for (const Placed& p : kPedestrians) {
-    GameObject* man = Solid(e, "Pedestrian" + std::to_string(n++), root, p.position, ShapeKind::Capsule,
-                            {0.6f, 1.8f, 0.6f}, {0.5f, 0.35f, 0.2f, 1}, p.heading);
+    GameObject* man = Place(e, "Pedestrian" + std::to_string(n++), root, p.position, p.heading);
+    Figure(e, man, {0.5f, 0.35f, 0.2f, 1}, {0.8f, 0.62f, 0.48f, 1}, {0.2f, 0.2f, 0.3f, 1});
     man->tag = "hit";
     man->AddComponent<Animator>()->SetBool("idle", true);
     man->AddComponent<Collider>(ColliderShape::Capsule);

@@ -2,6 +2,7 @@
 #include "level/game_manager.h"
 #include "level/scene_triggers.h"
 #include "platform/camera.h"
+#include "platform/third_person_camera.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
 #include "scenes/gameplay_build.h"
@@ -105,14 +106,18 @@ void BuildOnFoot(Engine& e, GameManager& gm) {
   gm.Starting_Cam = cam;
 
   // The character appears south of the parking lot, facing the parked vehicles.
-  GameObject* character = Solid(e, "ThirdPerson_Controller", nullptr, {45, 0.9f, -44}, ShapeKind::Capsule,
-                                {0.6f, 1.8f, 0.6f}, {0.1f, 0.15f, 0.45f, 1}, 0, false);
+  GameObject* character = Place(e, "ThirdPerson_Controller", nullptr, {45, 0.9f, -44}, 0, false);
+  Figure(e, character, {0.1f, 0.15f, 0.45f, 1}, {0.85f, 0.68f, 0.52f, 1}, {0.08f, 0.08f, 0.12f, 1});
   character->tag = "Player";
   character->AddComponent<Collider>(ColliderShape::Capsule);
   character->AddComponent<Rigidbody>()->mass = 80;
   character->AddComponent<ThirdPersonScript>();
   gm.ThirdPerson_Controller = character;
   gm.ThirdPerson_Player = character;
+  // Its own camera, behind and above it, on while it is shown.
+  GameObject* view = Place(e, "ThirdPerson_Camera", nullptr, {45, 2.5f, -48.5f});
+  view->AddComponent<Camera>()->SetEnabled(false);
+  view->AddComponent<ThirdPersonCamera>()->target = character;
 
   // The on-foot controls live with the character, so they go when the character goes.
   GameObject* canvas = Canvas(e, "ThirdPerson_Canvas", character);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/log.h"
 #include "platform/physics/physics.h"
 #include "platform/input.h"
+#include "platform/third_person_camera.h"
 #include "platform/vehicle_kit.h"
 #include "platform/store/key_value_store.h"
 #include "platform/wheel_visual.h"
@@ -132,9 +134,23 @@ std::optional<sim::Scenario> ReadScenario(const std::string& path) {
   return sim::ParseScenario(path, text.str());
 }
 
+// The on-foot camera turns with a drag that starts off the controls (mouse or finger) and with the right stick; the
+// walking keys and the left stick then move the character as seen from it.
+struct LookDrag {
+  float lastX = -1;
+  void Feed(const Pointer& pointer, bool onControl, SDL_GameController* pad, double dt) {
+    constexpr float kDegreesPerPixel = 0.3f, kStickDegreesPerSecond = 140;
+    if (pointer.down && !onControl && lastX >= 0) ThirdPersonCamera::Turn((pointer.x - lastX) * kDegreesPerPixel);
+    lastX = pointer.down && !onControl ? pointer.x : -1;
+    if (!pad) return;
+    float stick = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX) / 32767.0f;
+    if (std::fabs(stick) > 0.2f) ThirdPersonCamera::Turn(stick * kStickDegreesPerSecond * static_cast<float>(dt));
+  }
+};
+
 // Feeds one frame of the player's input: the ads and the consent form first, then the widgets, the keys standing
 // for on-screen controls, then the walking and driving keys, stick and held on-screen pedals and steering.
-void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, InputState& last) {
+void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, InputState& last, LookDrag& look) {
   int w = 0, h = 0;
   screen.window->DrawableSize(w, h);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -151,6 +167,8 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
   UiLayer& ui = *screen.ui;
   InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
                           FromTouch(ui.heldControl(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
+  look.Feed(pointer, !ui.heldControl().empty(), screen.window->gamepad(), engine.time().unscaledDeltaTime);
+  if (const ThirdPersonCamera* onFoot = ThirdPersonCamera::Live()) onFoot->ToGround(in.moveX, in.moveY);
   // Written only when the player's input changes: the state holds until changed, and others may write it too.
   if (in == last) return;
   last = in;
@@ -185,11 +203,12 @@ int RunInteractive(const Options& options) {
   engine.Launch();
   Clock::time_point last = Clock::now(), started = last;
   InputState lastInput;
+  LookDrag look;
   while (!host.device.quitRequested()) {
     Clock::time_point frameStart = Clock::now();
     FrameEvents ev = screen.window->Poll();
     if (!screen.Keys(ev)) break;
-    FeedInput(screen, engine, ev, lastInput);
+    FeedInput(screen, engine, ev, lastInput, look);
     double dt = std::min(Seconds(last, frameStart), 0.1);
     last = frameStart;
     engine.Frame(dt);

@@ -151,7 +151,7 @@ bool KnownLogText(const std::string& text) {
 std::optional<std::string> Checker::AfterFrame(SimApp& app) {
   if (auto v = Totals(app)) return v;
   if (auto v = Progress(app)) return v;
-  if (auto v = Ads()) return v;
+  if (auto v = Ads(app)) return v;
   if (auto v = DoubleReward(app)) return v;
   if (auto v = Waits(app)) return v;
   return LogLines();
@@ -192,10 +192,10 @@ std::optional<std::string> Checker::Progress(SimApp& app) {
 }
 
 // The SDK plays one full-screen ad at a time; the ad manager must not count more than one as showing either.
-std::optional<std::string> Checker::Ads() {
+std::optional<std::string> Checker::Ads(SimApp& app) {
   adsdk::Sdk* sdk = adsdk::Sdk::Current();
-  if (sdk != sdk_) {
-    sdk_ = sdk;
+  if (app.launches() != launch_) {
+    launch_ = app.launches();
     fullScreenShown_ = 0;
   }
   if (!sdk) return std::nullopt;
@@ -221,7 +221,7 @@ std::optional<std::string> Checker::DoubleReward(SimApp& app) {
   int score = app.store().GetInt(keys::Score, 0);
   int gained = score - rewardScore_;
   rewardScore_ = score;
-  if (gm != manager_) {
+  if (gm != manager_.get()) {
     manager_ = gm;
     doublable_ = 0;
     lastReward_ = gm ? gm->lastReward : 0;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "apps/sim/sim_app.h"
+#include "level/game_manager.h"
+#include "platform/ref.h"
 
 namespace patrol::sim {
 
@@ -35,7 +37,7 @@ class Checker {
  private:
   std::optional<std::string> Totals(SimApp& app);
   std::optional<std::string> Progress(SimApp& app);
-  std::optional<std::string> Ads();
+  std::optional<std::string> Ads(SimApp& app);
   std::optional<std::string> DoubleReward(SimApp& app);
   std::optional<std::string> LogLines();
   std::optional<std::string> Waits(SimApp& app);
@@ -44,11 +46,13 @@ class Checker {
   int score_ = 0;
   int cash_ = 0;
   int checkedDay_ = -1;
-  // The SDK of the app run and the full-screen ads it had shown after the last frame.
-  const void* sdk_ = nullptr;
+  // The app run (its launch number) and the full-screen ads its SDK had shown after the last frame; a new run may put
+  // its SDK where the old one was, so runs are told apart by number.
+  int launch_ = -1;
   int fullScreenShown_ = 0;
-  // The level controller seen after the last frame, its last reward, and the reward a doubling may still pay.
-  const void* manager_ = nullptr;
+  // The level controller seen after the last frame (held weakly: a reload may put a new one at the old address), its
+  // last reward, and the reward a doubling may still pay.
+  Ref<GameManager> manager_;
   int lastReward_ = 0;
   int doublable_ = 0;
   int rewardScore_ = 0;

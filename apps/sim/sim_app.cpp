@@ -38,6 +38,7 @@ void SimApp::Start(std::optional<std::string> scene) {
   End();
   killed_ = false;
   engine_ = std::make_unique<Engine>(GameConfig(), host_);
+  ++launches_;
   Input::Reset();  // a fresh app starts with nothing pressed
   if (physics) physics::SetRunning(*engine_, true);
   engine_->Launch(std::move(scene));

@@ -26,6 +26,8 @@ class SimApp {
 
   // Launches the app (process-wide values as at app start) and runs its first frame.
   void Start(std::optional<std::string> scene = std::nullopt);
+  // How many times the app was launched (by Start or Restart): tells one run of it from the next.
+  int launches() const { return launches_; }
   // Ends the app and launches it again from the first scene, reopening the save store from its file.
   void Restart();
   void End();
@@ -45,6 +47,7 @@ class SimApp {
   std::filesystem::path storePath_;
   std::optional<std::filesystem::path> tempDir_;
   std::unique_ptr<KeyValueStore> store_;
+  int launches_ = 0;
   std::unique_ptr<Engine> engine_;
   bool killed_ = false;
 };

@@ -194,6 +194,29 @@ TEST(Monkey, ReplayOfATraceRepeatsTheRunExactly) {
   }
 }
 
+// Writing a trace only records: the traced run takes the same actions and ends with the same store.
+TEST(Monkey, TracingLeavesTheRunAsItIs) {
+  constexpr long kFrames = 1500;
+  for (bool physics : {false, true}) {
+    SCOPED_TRACE(physics ? "with physics" : "without physics");
+    Monkey traced(9, physics);
+    std::ostringstream file;
+    traced.traceOut = &file;
+    traced.keepTrace = true;
+    traced.Run(kFrames);
+    Monkey plain(9, physics);
+    plain.keepTrace = true;
+    plain.Run(kFrames);
+    ASSERT_EQ(traced.trace().size(), plain.trace().size());
+    for (size_t i = 0; i < plain.trace().size(); ++i) {
+      ASSERT_EQ(traced.trace()[i].frame, plain.trace()[i].frame);
+      ASSERT_EQ(traced.trace()[i].action, plain.trace()[i].action);
+    }
+    for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay"})
+      EXPECT_EQ(traced.app().store().GetInt(key, -7), plain.app().store().GetInt(key, -7)) << key;
+  }
+}
+
 TEST(Monkey, ReplayedActionThatNamesNothingStopsTheRun) {
   std::vector<TraceLine> replay{{2, "timescale 2"}, {3, "click 100000"}, {9, "scene 1"}};
   Monkey m(1);

@@ -155,14 +155,7 @@ void PhysicsSystem::Sweep(Engine& engine) {
   const bool restructured = !walked_ || engine.structureVersion() != walkedVersion_ || RolesChanged();
   if (restructured) {
     // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
-    for (auto it = objects_.begin(); it != objects_.end();) {
-      if (it->second->owner) {
-        ++it;
-        continue;
-      }
-      RemoveFromWorld(*it->second);
-      it = objects_.erase(it);
-    }
+    RemoveObjectsWhere([](const PhysicsObject& po) { return !po.owner; });
     wanted_.clear();
     inWorld_.clear();
     for (auto& r : engine.roots()) Walk(*r, -1);
@@ -173,17 +166,26 @@ void PhysicsSystem::Sweep(Engine& engine) {
   riders_.clear();
   for (Wanted& w : wanted_) Reconcile(w, restructured);
   if (restructured) {
-    for (auto it = objects_.begin(); it != objects_.end();) {
-      if (it->second->seen == sweep_) {
-        ++it;
-        continue;
-      }
-      RemoveFromWorld(*it->second);
-      it = objects_.erase(it);
-    }
+    RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
     contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
   }
   FollowCarriers();
+}
+
+// The world keeps its objects in an array that each removal reorders, so they leave in the order of that array
+// (last first) instead of the address order of the map: the run stays the same wherever the objects were allocated.
+void PhysicsSystem::RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves) {
+  std::vector<decltype(objects_)::iterator> leaving;
+  for (auto it = objects_.begin(); it != objects_.end(); ++it)
+    if (leaves(*it->second)) leaving.push_back(it);
+  std::sort(leaving.begin(), leaving.end(), [](const auto& a, const auto& b) {
+    auto index = [](const PhysicsObject& po) { return po.object ? po.object->getWorldArrayIndex() : -1; };
+    return index(*a->second) > index(*b->second);
+  });
+  for (auto it : leaving) {
+    RemoveFromWorld(*it->second);
+    objects_.erase(it);
+  }
 }
 
 bool PhysicsSystem::RolesChanged() const {

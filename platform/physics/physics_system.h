@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,6 +83,7 @@ class PhysicsSystem : public FrameSystem {
   void Walk(GameObject& o, int body);
   void Reconcile(Wanted& w, bool restructured);
   bool RolesChanged() const;
+  void RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves);
   PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
   void AddToWorld(PhysicsObject& po);
   void RemoveFromWorld(PhysicsObject& po);

@@ -148,8 +148,14 @@ void VehiclePhysics::Clear(PhysicsSystem& physics) {
 void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
   // The wheels push before the world steps, so that the velocity read after it is not lifted by the springs'
   // last impulse.
-  for (auto& [vc, car] : cars_) {
-    if (!car->vehicle || !car->controller || car->body->getInvMass() == 0) continue;
+  // In the order of the world's bodies, not of the map's addresses: cars pushing each other's wheels sum their
+  // impulses in the same order in every run.
+  std::vector<Car*> driving;
+  for (auto& [vc, car] : cars_)
+    if (car->vehicle && car->controller && car->body->getInvMass() != 0) driving.push_back(car.get());
+  std::sort(driving.begin(), driving.end(),
+            [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
+  for (Car* car : driving) {
     Drive(*car, step);
     car->vehicle->updateVehicle(btScalar(step));
   }

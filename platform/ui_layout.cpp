@@ -126,8 +126,10 @@ int HitTest(const std::vector<UiItem>& items, float x, float y, float screenHeig
   return -1;
 }
 
-TextFit FitText(const Rect& r, float scale, float widthAtSizeOne) {
-  float size = std::clamp(r.h * 0.6f, 10.0f, 34 * scale + 6);
+int LineCount(std::string_view utf8) { return 1 + static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')); }
+
+TextFit FitText(const Rect& r, float scale, float widthAtSizeOne, int lines) {
+  float size = std::clamp(std::min(r.h * 0.6f, r.h * 0.9f / std::max(lines, 1)), 10.0f, 34 * scale + 6);
   float room = r.w * 0.92f, width = widthAtSizeOne * size;
   if (width <= room || width <= 0) return {size, true};
   float shrink = room / width;

@@ -63,7 +63,9 @@ struct TextFit {
   float size;  // pixels
   bool fits;
 };
-TextFit FitText(const Rect& r, float scale, float widthAtSizeOne);
+// A text of several lines is drawn small enough for all of them to fit the height.
+TextFit FitText(const Rect& r, float scale, float widthAtSizeOne, int lines = 1);
+int LineCount(std::string_view utf8);
 // The width of a line of text at size 1 in the client's font (DejaVu Sans); the widest line of several.
 float TextWidthAtSizeOne(std::string_view utf8);
 

@@ -48,8 +48,8 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
     if (auto* rig = rigObject ? rigObject->GetComponent<VehicleCameraRig>() : nullptr) rig->NextView();
     if (game) game->ChangeCam();
   });
-  Btn(e, "EngineOnBtn", controls, 140, 160, 90, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
-  Btn(e, "EngineOffBtn", controls, 140, 230, 90, 60, "Engine off", Call(&gm, &GameManager::stopengine));
+  Btn(e, "EngineOnBtn", controls, 140, 160, 160, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
+  Btn(e, "EngineOffBtn", controls, 140, 230, 160, 60, "Engine off", Call(&gm, &GameManager::stopengine));
   Btn(e, "PauseBtn", controls, 1180, 20, 80, 80, "||", Call(&gm, &GameManager::pause));
   GameObject* gauge = Panel(e, "SpeedGauge", controls, 540, 600, 200, 100);
   gm.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
@@ -74,7 +74,7 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
   });
   // The mission cycle wires the mission entries.
   for (int i = 0; i < MissionCount(); ++i)
-    Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 110 * i, 300, 90,
+    Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 95 * i, 300, 80,
         "Mission " + std::to_string(i + 1));
   Ref<VehicleSwitcher> s = &switcher;
   for (int i = 0; i < static_cast<int>(gm.Playerr.size()); ++i)
@@ -107,7 +107,7 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
 }
 
 void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
-  GameObject* panel = Panel(e, "completepanel", canvas, 340, 120, 600, 480, false);
+  GameObject* panel = Panel(e, "completepanel", canvas, 580, 120, 600, 480, false);
   panel->AddComponent<LevelLocks>();  // a finished mission opens the next level of the menu
   Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
   gm.totalScoreText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
@@ -144,7 +144,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
       &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine", Call(&gm, &GameManager::StartEngine), false)
            ->gameObject();
   gm.Controls = Controls(e, canvas, gm);
-  GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 20, 220, 220, false);
+  GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 110, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();
   gm.hoodnavigation = nav;
   gm.Spwn_btn = &Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone")->gameObject();

@@ -48,7 +48,7 @@ void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   if (auto* b = gm.Spwn_btn ? gm.Spwn_btn->GetComponent<Button>() : nullptr)
     b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
   if (gm.Mobile_Pannel)
-    Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 620, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
+    Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
   if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
     b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
   if (gm.completepanel)

@@ -23,7 +23,7 @@ void BuildProfilePage(Engine& e, GameObject* page, ProfileScript* p) {
     p->profileSelectors.push_back(Picture(e, &b->gameObject(), "AvatarSelector" + n, {0, 0, 120, 120}));
     p->profileImages.push_back(Picture(e, page, "AvatarPreview" + n, {1060, 100, 180, 180}));
   }
-  p->profileSaveButton = MakeButton(e, page, "SaveProfileButton", "Save", {540, 600, 200, 64});
+  p->profileSaveButton = MakeButton(e, page, "SaveProfileButton", "Save", {540, 530, 200, 64});
 }
 
 void BuildCountryPage(Engine& e, GameObject* page, ProfileScript* p) {
@@ -35,7 +35,7 @@ void BuildCountryPage(Engine& e, GameObject* page, ProfileScript* p) {
     p->flagSelectors.push_back(Picture(e, &b->gameObject(), "FlagSelector" + n, {0, 0, 110, 80}));
     p->flagImages.push_back(Picture(e, page, "FlagPreview" + n, {540, 380, 200, 130}));
   }
-  p->countrySaveButton = MakeButton(e, page, "SaveCountryButton", "Save", {540, 600, 200, 64});
+  p->countrySaveButton = MakeButton(e, page, "SaveCountryButton", "Save", {540, 530, 200, 64});
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ void BuildDay(Engine& e, GameObject* panel, DailyRewardPolice* d, int i) {
   d->adButtons.push_back(ad);
   d->claimButtons.push_back(claim);
   d->claimedImages.push_back(Picture(e, day, "ClaimedMark", {40, 40, 80, 80}, false));
-  GameObject* coins = Picture(e, day, "CoinEffect", {0, 0, 160, 260}, false);
+  GameObject* coins = Picture(e, day, "CoinEffect", {0, 0, 160, 190}, false);
   coins->AddComponent<AudioSource>("coins")->playOnAwake = true;
   d->COin_Effect.push_back(coins);
-  d->Clock_Images.push_back(Picture(e, day, "ClockMark", {56, 90, 48, 48}, false));
+  d->Clock_Images.push_back(Picture(e, day, "ClockMark", {56, 80, 48, 48}, false));
   d->coinRewards.push_back(kDayCoins[i]);
 }
 

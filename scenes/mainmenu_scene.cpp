@@ -22,7 +22,7 @@ constexpr int kFlags = 8;
 void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* mode = Picture(e, canvas, "Modepanel", {0, 0, 1280, 720}, false);
   Wire(MakeButton(e, mode, "CareerModeButton", "Career", {440, 300, 400, 96}), m, &MainMenu::LevelSelect);
-  Wire(MakeButton(e, mode, "ModeBackButton", "Back", {40, 40, 120, 64}), m, &MainMenu::ModeExit);
+  Wire(MakeButton(e, mode, "ModeBackButton", "Back", {40, 160, 120, 64}), m, &MainMenu::ModeExit);
   m->Modepanel = mode;
 
   GameObject* levels = Picture(e, canvas, "Levelselectionpanel", {0, 0, 1280, 720}, false);
@@ -40,7 +40,7 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
     locks->levels.push_back(button);
     m->LevelButton.push_back(b);
   }
-  Wire(MakeButton(e, levels, "LevelBackButton", "Back", {40, 40, 120, 64}), m, &MainMenu::LevelExit);
+  Wire(MakeButton(e, levels, "LevelBackButton", "Back", {40, 160, 120, 64}), m, &MainMenu::LevelExit);
   m->Levelselectionpanel = levels;
 
   GameObject* offroad = Picture(e, canvas, "OffroadLevelselectionpanel", {0, 0, 1280, 720}, false);
@@ -81,8 +81,8 @@ void BuildNotices(Engine& e, GameObject* canvas, MainMenu* m) {
   m->NoInternet_Pannel = noNet;
 
   GameObject* loading = Picture(e, canvas, "Loadingscreen", {0, 0, 1280, 720}, false);
-  m->slider = Node(e, loading, "LoadingSlider", {340, 560, 600, 48})->AddComponent<Slider>();
-  m->loadingpercent = Label(e, loading, "LoadingPercent", "0%", {590, 620, 100, 48});
+  m->slider = Node(e, loading, "LoadingSlider", {340, 300, 600, 48})->AddComponent<Slider>();
+  m->loadingpercent = Label(e, loading, "LoadingPercent", "0%", {590, 360, 100, 48});
   auto* progress = loading->AddComponent<countingprogress>();
   progress->ProgressIndicator = m->loadingpercent;
   progress->speed = 20;
@@ -113,17 +113,17 @@ void BuildCards(Engine& e, GameObject* canvas, MainMenu* m) {
 void BuildMainPanel(Engine& e, GameObject* canvas, MainMenu* m, GameObject* wheelCanvas) {
   GameObject* main = Picture(e, canvas, "MainMenup", {0, 0, 1280, 720});
   Wire(MakeButton(e, main, "PlayButton", "Play", {540, 300, 200, 80}), m, &MainMenu::Play);
-  WireSwitch(MakeButton(e, main, "DailyRewardButton", "Daily Reward", {40, 200, 200, 64}), m->Daily_RewardPannel.get(),
+  WireSwitch(MakeButton(e, main, "DailyRewardButton", "Daily Reward", {40, 160, 200, 64}), m->Daily_RewardPannel.get(),
              main);
-  WireSwitch(MakeButton(e, main, "SpinWheelButton", "Spin", {40, 280, 200, 64}), wheelCanvas, canvas);
-  WireSwitch(MakeButton(e, main, "ProfileButton", "Profile", {40, 360, 200, 64}), m->profilepanel.get(), main);
-  Wire(MakeButton(e, main, "PromotedGame1Button", "New Game", {1040, 200, 200, 64}), m, &MainMenu::MainMenuAD);
-  Wire(MakeButton(e, main, "PromotedGame2Button", "More Modes", {1040, 280, 200, 64}), m, &MainMenu::MoreGameMode);
-  Wire(MakeButton(e, main, "SettingsButton", "Settings", {40, 620, 160, 64}), m, &MainMenu::Setting);
-  Wire(MakeButton(e, main, "PrivacyButton", "Privacy", {300, 620, 160, 64}), m, &MainMenu::privacy);
-  Wire(MakeButton(e, main, "RateUsButton", "Rate Us", {560, 620, 160, 64}), m, &MainMenu::Rateus);
-  Wire(MakeButton(e, main, "MoreGamesButton", "More Games", {820, 620, 160, 64}), m, &MainMenu::MoreGames);
-  Wire(MakeButton(e, main, "ExitButton", "Exit", {1080, 620, 160, 64}), m, &MainMenu::Exit);
+  WireSwitch(MakeButton(e, main, "SpinWheelButton", "Spin", {40, 232, 200, 64}), wheelCanvas, canvas);
+  WireSwitch(MakeButton(e, main, "ProfileButton", "Profile", {40, 304, 200, 64}), m->profilepanel.get(), main);
+  Wire(MakeButton(e, main, "PromotedGame1Button", "New Game", {1040, 100, 200, 64}), m, &MainMenu::MainMenuAD);
+  Wire(MakeButton(e, main, "PromotedGame2Button", "More Modes", {1040, 172, 200, 64}), m, &MainMenu::MoreGameMode);
+  Wire(MakeButton(e, main, "SettingsButton", "Settings", {1040, 244, 200, 64}), m, &MainMenu::Setting);
+  Wire(MakeButton(e, main, "PrivacyButton", "Privacy", {1040, 316, 200, 64}), m, &MainMenu::privacy);
+  Wire(MakeButton(e, main, "RateUsButton", "Rate Us", {1040, 388, 200, 64}), m, &MainMenu::Rateus);
+  Wire(MakeButton(e, main, "MoreGamesButton", "More Games", {1040, 460, 200, 64}), m, &MainMenu::MoreGames);
+  Wire(MakeButton(e, main, "ExitButton", "Exit", {1040, 532, 200, 64}), m, &MainMenu::Exit);
   m->MainMenup = main;
 }
 

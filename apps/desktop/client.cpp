@@ -46,8 +46,8 @@ struct Screen {
   std::unique_ptr<UiLayer> ui;
   std::unique_ptr<AdsOverlay> ads;
 
-  bool Open() {
-    window = Window::Open(1280, 720);
+  bool Open(const Options& options) {
+    window = Window::Open(options.width, options.height);
     if (!window) return false;
     scene = std::make_unique<SceneRenderer>();
     ui = std::make_unique<UiLayer>(window->font());
@@ -179,7 +179,7 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
 
 int RunInteractive(const Options& options) {
   Screen screen;
-  if (!screen.Open()) return 1;
+  if (!screen.Open(options)) return 1;
   KeyValueStore store(KeyValueStore::DefaultPath());
   Log::Info("Progress is saved in " + store.Path().string());
   screen.notice = store.Notice();
@@ -283,7 +283,7 @@ int RecordAudio(const Options& options) {
 int RunScripted(const Options& options) {
   if (options.recordAudio) return RecordAudio(options);
   Screen screen;
-  if (!screen.Open()) return 1;
+  if (!screen.Open(options)) return 1;
   Stats stats{options.launched, {}, -1, -1};
   bool shot = false, closed = false, failedShot = false;
   Clock::time_point frameStart = Clock::now();

@@ -14,6 +14,7 @@ struct Options {
   std::optional<std::string> recordAudio;  // with a scenario or the demo: write its sound to this WAV file
   bool stats = false;                      // print frame times, start-up time and peak memory at the end
   double quitAfter = 0;                    // with input: close after this many seconds (0: never)
+  int width = 1280, height = 720;          // the window's size
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 

@@ -14,8 +14,14 @@ int Usage() {
                "                                                       write what the game shows then to a PNG\n"
                "       patrol [--stats] --scenario FILE | --demo          watch a scenario or the demo play\n"
                "       patrol --record-audio FILE.wav --scenario FILE | --demo\n"
-               "                                                       write its sound to a WAV file, at full speed\n");
+               "                                                       write its sound to a WAV file, at full speed\n"
+               "       any of them with --size WxH                     the window's size (1280x720 unless told)\n");
   return 2;
+}
+
+bool Size(const char* text, int& w, int& h) {
+  char tail = 0;
+  return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 240 && w <= 7680 && h <= 4320;
 }
 
 bool Number(const char* text, double& out) {
@@ -41,6 +47,8 @@ int main(int argc, char** argv) {
       o.recordAudio = argv[++i];
     } else if (std::strcmp(a, "--demo") == 0) {
       o.demo = true;
+    } else if (std::strcmp(a, "--size") == 0 && hasValue) {
+      if (!Size(argv[++i], o.width, o.height)) return Usage();
     } else if (std::strcmp(a, "--stats") == 0) {
       o.stats = true;
     } else if (std::strcmp(a, "--quit-after") == 0 && hasValue) {

@@ -290,7 +290,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
     const std::string& s = item.text->text;
     const Color& tint = item.text->color;
-    float size = FitText(r, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x).size;
+    float size = FitText(r, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x, LineCount(s)).size;
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
     dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());

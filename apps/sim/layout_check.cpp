@@ -7,6 +7,7 @@
 
 #include "apps/sim/demo.h"
 #include "apps/sim/sim_app.h"
+#include "foundation/saved_keys.h"
 #include "platform/ads_sdk/ads.h"
 #include "platform/ads_sdk/network.h"
 #include "platform/ads_sdk/sdk.h"
@@ -17,7 +18,8 @@
 namespace patrol::sim {
 namespace {
 
-constexpr float kTolerance = 1;  // pixels of overlap or overhang let pass
+constexpr float kTolerance = 1;       // pixels of overlap or overhang let pass
+constexpr float kPanelShare = 0.15f;  // a picture this share of the screen or more is a panel, not a card
 
 std::string PathOf(const GameObject* o) {
   std::string path = o ? o->name : "?";
@@ -78,7 +80,7 @@ std::vector<std::string> LayoutProblems(const std::vector<UiItem>& items, float 
     if (i < frontAt && front && Overlap(items[i].rect, frontRect)) continue;
     for (size_t j = i + 1; j < items.size() && !behind; ++j) {
       if (!Hides(items[j], items[i])) continue;
-      if (Inside(items[i].rect, items[j].rect))
+      if (Inside(items[i].rect, items[j].rect) && items[j].rect.w * items[j].rect.h >= kPanelShare * width * height)
         behind = true;
       else if (Overlap(items[i].rect, items[j].rect))
         out.push_back("covered: " + PathOf(items[i].object) + " under " + PathOf(items[j].object));
@@ -98,7 +100,7 @@ std::vector<std::string> LayoutProblems(const std::vector<UiItem>& items, float 
   }
   for (const UiItem& i : items) {
     if (!i.text || i.text->text.empty() || i.text->color.a <= 0) continue;
-    if (!FitText(i.rect, scale, TextWidthAtSizeOne(i.text->text)).fits)
+    if (!FitText(i.rect, scale, TextWidthAtSizeOne(i.text->text), LineCount(i.text->text)).fits)
       out.push_back("text does not fit: " + PathOf(i.object) + " \"" + i.text->text + "\"");
   }
   return out;
@@ -120,14 +122,15 @@ std::vector<ReservedArea> ReservedAreas(float width, float height) {
   return out;
 }
 
-// Objects that the game shows and hides under a canvas: each inactive one whose parent is on screen.
-void CollectPanels(GameObject& o, bool underCanvas, std::vector<GameObject*>& out) {
+// Objects that the game shows and hides on screen: each inactive one whose parent is on screen, under a canvas or
+// a screen rectangle.
+void CollectPanels(GameObject& o, bool onScreen, std::vector<GameObject*>& out) {
   if (!o.activeSelf()) {
-    if (underCanvas) out.push_back(&o);
+    if (onScreen) out.push_back(&o);
     return;
   }
-  bool canvas = underCanvas || o.GetComponent<Canvas>();
-  for (auto& child : o.children()) CollectPanels(*child, canvas, out);
+  bool screen = onScreen || o.GetComponent<Canvas>() || o.GetComponent<UiRect>();
+  for (auto& child : o.children()) CollectPanels(*child, screen, out);
 }
 
 // Collects the problems of each screen, each once, with the first screen it was seen on.
@@ -170,18 +173,22 @@ int RunLayout(int argc, char** argv) {
   auto shape = [aw, ah](SimApp& app) {
     app.host().adNetwork->screenWidthPx = static_cast<int>(app.host().adNetwork->screenHeightPx * aw / ah);
   };
-  for (const SceneDef& scene : GameConfig().buildList) {
-    SimApp app;
-    shape(app);
-    app.Start(scene.name);
-    for (int f = 0; f < 60; ++f) app.Frame();  // a second for the scene to settle and its banners to load
-    Engine& e = *app.engine();
-    checker.Check(e, scene.name, nullptr);
-    std::vector<GameObject*> panels;
-    e.ForEachObject([&](GameObject& o) {
-      if (!o.parent()) CollectPanels(o, false, panels);
-    });
-    for (GameObject* panel : panels) checker.Check(e, scene.name + " with " + panel->name, panel);
+  for (bool returning : {false, true}) {
+    for (const SceneDef& scene : GameConfig().buildList) {
+      SimApp app;
+      shape(app);
+      if (returning) app.store().SetInt(keys::GetInfo, 1);  // the profile is set up
+      app.Start(scene.name);
+      for (int f = 0; f < 60; ++f) app.Frame();  // a second for the scene to settle and its banners to load
+      Engine& e = *app.engine();
+      std::string where = scene.name + (returning ? " (returning player)" : "");
+      checker.Check(e, where, nullptr);
+      std::vector<GameObject*> panels;
+      e.ForEachObject([&](GameObject& o) {
+        if (!o.parent()) CollectPanels(o, false, panels);
+      });
+      for (GameObject* panel : panels) checker.Check(e, where + " with " + panel->name, panel);
+    }
   }
   // The demo's road, every frame as it comes, with the banners the game shows along it.
   SimApp::afterFrame = [&checker](SimApp& app) {

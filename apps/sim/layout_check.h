@@ -15,8 +15,8 @@ struct ReservedArea {
 };
 
 // The problems of the widgets as laid out (`items`, back to front) on a screen of `width` x `height` with the
-// banner areas `reserved`, each a line naming the objects. A control entirely under a picture drawn over it is
-// behind a panel and not checked; so is one drawn before the panel `front` (when given) within that panel's area.
+// banner areas `reserved`, each a line naming the objects. A control entirely under a picture drawn over it that
+// takes a good part of the screen (a panel, not a card) is behind that panel and not checked; so is one drawn before the panel `front` (when given) within that panel's area.
 std::vector<std::string> LayoutProblems(const std::vector<UiItem>& items, float width, float height,
                                         const std::vector<ReservedArea>& reserved, const GameObject* front = nullptr);
 

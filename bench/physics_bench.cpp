@@ -2,11 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/sim/sim_app.h"
+#include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/input.h"
 #include "platform/vehicle_kit.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
+#include "scenes/gameplay_build.h"
 
 namespace patrol {
 namespace {
@@ -49,6 +51,21 @@ void BM_DrivingGameSecond(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrivingGameSecond)->Unit(benchmark::kMillisecond);
+
+// The gameplay scene with N traffic cars driving their loops; the step is timed alone.
+void BM_PhysicsStepTraffic(benchmark::State& state) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.physics = true;
+  app.Start("Gameplay");
+  GameManager& gm = *GameManager::instance;
+  SetActive(gm.Traffic, true);
+  gameplay::AddTrafficCars(*app.engine(), gm, static_cast<int>(state.range(0)), 1);
+  for (int i = 0; i < 240; ++i) app.Frame();
+  for (auto _ : state) physics::Step(*app.engine(), physics::kFixedStep);
+  state.counters["cars"] = static_cast<double>(gm.Traffic->childCount());
+}
+BENCHMARK(BM_PhysicsStepTraffic)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // N boxes falling onto and sliding over a ground, each with a trigger riding on it.
 void BM_PhysicsStepBodies(benchmark::State& state) {

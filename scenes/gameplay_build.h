@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks of the gameplay scene: objects with shapes, trigger zones and widgets, and one builder per part
 // of the scene. Every builder fills the level controller's references to what it makes.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -73,6 +74,8 @@ std::function<void()> Call(GameManager* gm, void (GameManager::*op)());
 // The parts of the scene, in the order the scene builder makes them.
 void BuildEnvironment(Engine& e, GameManager& gm);
 void BuildMap(Engine& e, GameManager& gm);
+// Adds traffic cars in their lanes round the loops, placed at random by `seed`, until there are `total`.
+void AddTrafficCars(Engine& e, GameManager& gm, int total, uint32_t seed);
 void BuildPlayerVehicles(Engine& e, GameManager& gm);
 void BuildOnFoot(Engine& e, GameManager& gm);
 void BuildMissions(Engine& e, GameManager& gm);

@@ -1,11 +1,16 @@
 // The free-roam map: ground, a crossing of two roads inside a ring road, the parking lot, day and night scenery,
 // the traffic, roadside props, pedestrians and the mission check points along the roads.
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "level/game_manager.h"
 #include "level/mission_table.h"
 #include "level/scene_triggers.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
+#include "platform/junction.h"
 #include "platform/vehicle_kit.h"
 #include "scenes/gameplay_build.h"
 #include "scenes/gameplay_routes.h"
@@ -47,30 +52,54 @@ constexpr Vector3 kProps[] = {{20, 0.5f, 7.5f}, {26, 0.5f, 7.5f}, {32, 0.5f, 7.5
 // Pedestrians standing at the kerb.
 constexpr Placed kPedestrians[] = {{{9, 0.9f, 30}, 270}, {{-9, 0.9f, -70}, 90}};
 
+// One traffic car in its lane at `p`, driving round `loop`; `n` numbers it from 1.
+GameObject* AddTrafficCar(Engine& e, GameObject* root, int n, const Placed& p, const RoadLoop& loop) {
+  const float shade = 0.1f + 0.15f * static_cast<float>((n - 1) % 5 + 1);  // each a shade greener than the last
+  GameObject* car = Solid(e, "TrafficCar" + std::to_string(n - 1), root, p.position, ShapeKind::Box, {1.9f, 1.4f, 4.4f},
+                          {0.6f, shade, 0.2f, 1}, p.heading);
+  car->AddComponent<Rigidbody>()->mass = 1200;
+  car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
+  car->AddComponent<VehicleController>()->engineRunning = true;
+  car->AddComponent<AiDriver>();
+  DriveLoop(*car, loop, p.heading);
+  // The volume in which the car notices the player.
+  auto* near = car->AddComponent<Collider>(ColliderShape::Box, true);
+  near->size = {8, 3, 12};
+  auto* t = car->AddComponent<TrafficBehavior>();
+  t->Blinker = Solid(e, "Blinker", car, {0, 0.5f, 0}, ShapeKind::Box, {2, 0.1f, 4.5f}, {1, 0.6f, 0, 1}, 0, false);
+  t->Headlights = Solid(e, "Headlights", car, {0, 0, 2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kLight);
+  t->BrakeLights =
+      Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake, 0, false);
+  t->horn = car->AddComponent<AudioSource>("horn");
+  AddWheels(e, car, {1.9f, 1.4f, 4.4f});
+  return car;
+}
+
 void Traffic(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "Traffic", nullptr, {}, 0, false);
   gm.Traffic = root;
   int n = 0;
-  for (const TrafficCar& traffic : kTraffic) {
-    const Placed& p = traffic.at;
-    ++n;  // numbered from 1, each a shade greener than the last
-    GameObject* car = Solid(e, "TrafficCar" + std::to_string(n - 1), root, p.position, ShapeKind::Box,
-                            {1.9f, 1.4f, 4.4f}, {0.6f, 0.1f + 0.15f * n, 0.2f, 1}, p.heading);
-    car->AddComponent<Rigidbody>()->mass = 1200;
-    car->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
-    car->AddComponent<VehicleController>()->engineRunning = true;
-    car->AddComponent<AiDriver>();
-    DriveLoop(*car, traffic.loop, p.heading);
-    // The volume in which the car notices the player.
-    auto* near = car->AddComponent<Collider>(ColliderShape::Box, true);
-    near->size = {8, 3, 12};
-    auto* t = car->AddComponent<TrafficBehavior>();
-    t->Blinker = Solid(e, "Blinker", car, {0, 0.5f, 0}, ShapeKind::Box, {2, 0.1f, 4.5f}, {1, 0.6f, 0, 1}, 0, false);
-    t->Headlights = Solid(e, "Headlights", car, {0, 0, 2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kLight);
-    t->BrakeLights =
-        Solid(e, "BrakeLights", car, {0, 0, -2.2f}, ShapeKind::Box, {1.6f, 0.2f, 0.1f}, colors::kBrake, 0, false);
-    t->horn = car->AddComponent<AudioSource>("horn");
-    AddWheels(e, car, {1.9f, 1.4f, 4.4f});
+  for (const TrafficCar& traffic : kTraffic) AddTrafficCar(e, root, ++n, traffic.at, traffic.loop);
+}
+
+// Where the roads meet: lights where the avenue crosses the boulevard, give-way where either meets the ring road
+// (the ring road has priority).
+void Junctions(Engine& e) {
+  GameObject* root = Place(e, "Junctions", nullptr, {});
+  struct Spot {
+    const char* name;
+    float x, z;
+    bool lights, mainNorthSouth;
+  };
+  constexpr Spot kSpots[] = {{"CentralCrossing", 0, 0, true, true},
+                             {"NorthJunction", 0, 200, false, false},
+                             {"SouthJunction", 0, -200, false, false},
+                             {"EastJunction", 200, 0, false, true},
+                             {"WestJunction", -200, 0, false, true}};
+  for (const Spot& s : kSpots) {
+    auto* j = Place(e, s.name, root, {s.x, 0, s.z})->AddComponent<Junction>();
+    j->lights = s.lights;
+    j->mainRoadNorthSouth = s.mainNorthSouth;
   }
 }
 
@@ -158,9 +187,37 @@ void BuildMap(Engine& e, GameManager& gm) {
   // Around the parking lot the phone is not offered.
   Zone(e, "SpawnArea", map, {45, 2, -32}, {40, 4, 32}, "Player_Spwan");
   CheckPoints(e, gm);
+  Junctions(e);
   Traffic(e, gm);
   Props(e);
   Pedestrians(e);
+}
+
+void AddTrafficCars(Engine& e, GameManager& gm, int total, uint32_t seed) {
+  if (!gm.Traffic) return;
+  constexpr RoadLoop kLoops[] = {loops::kNorthEast, loops::kNorthWest, loops::kSouthEast,
+                                 loops::kSouthWest, loops::kWestHalf,  loops::kEastHalf};
+  // Away from the corners and junctions, and a few car lengths from every other car.
+  constexpr float kClearOfCorners = 30, kSpacing = 14;
+  std::vector<Vector3> taken;
+  for (auto& c : gm.Traffic->children()) taken.push_back(c->transform.position());
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> along(0, 1);
+  int n = static_cast<int>(gm.Traffic->childCount());
+  for (int tries = 0; n < total && tries < 100 * total; ++tries) {
+    const RoadLoop& loop = kLoops[random() % std::size(kLoops)];
+    const LanePlace p = OnLoop(loop, static_cast<int>(random() % 4), along(random));
+    auto close = [&](const Vector3& at, float reach) {
+      return std::fabs(p.position.x - at.x) < reach && std::fabs(p.position.z - at.z) < reach;
+    };
+    bool clear = true;
+    for (float x : {-200.0f, 0.0f, 200.0f})
+      for (float z : {-200.0f, 0.0f, 200.0f}) clear = clear && !close({x, 0, z}, kClearOfCorners);
+    for (const Vector3& t : taken) clear = clear && Vector3::Distance(t, p.position) >= kSpacing;
+    if (!clear) continue;
+    AddTrafficCar(e, gm.Traffic.get(), ++n, {p.position, p.heading}, loop);
+    taken.push_back(p.position);
+  }
 }
 
 }  // namespace patrol::gameplay

@@ -47,4 +47,13 @@ WaypointRoute* DriveLoop(GameObject& car, const RoadLoop& loop, float heading) {
   return route;
 }
 
+LanePlace OnLoop(const RoadLoop& loop, int side, float fraction) {
+  Corner corners[4];
+  Corners(loop, corners);
+  const int from = ((side % 4) + 4) % 4;
+  // Side k runs from corner k - 1 to corner k, the way the car arrives at corner k.
+  const Vector3 a = corners[(from + 3) % 4].at, b = corners[from].at;
+  return {Vector3::Lerp(a, b, fraction), 90.0f * static_cast<float>(from)};
+}
+
 }  // namespace patrol::gameplay

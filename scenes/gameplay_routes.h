@@ -11,4 +11,12 @@ namespace patrol::gameplay {
 // 180 south, 270 west) on the loop's lane; each corner is a quarter circle of points.
 WaypointRoute* DriveLoop(GameObject& car, const RoadLoop& loop, float heading);
 
+// A place in the loop's lane: on side 0 (the west road, going north), 1 (north road, east), 2 (east road, south)
+// or 3 (south road, west), `fraction` of the way along it, with the heading a car there drives in.
+struct LanePlace {
+  Vector3 position;
+  float heading;
+};
+LanePlace OnLoop(const RoadLoop& loop, int side, float fraction);
+
 }  // namespace patrol::gameplay

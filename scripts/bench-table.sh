@@ -83,6 +83,7 @@ row "Frame of \"Gameplay\" while driving, 5 traffic cars, with physics" "BM_Game
 row "Frame of \"Gameplay\" while driving, 50 traffic cars, with physics" "BM_GameplayFrameWhileDriving/traffic:50/physics:1" 1 frame
 row "Physics step of \"Gameplay\" with its traffic" BM_PhysicsStepGameplay
 row "Physics step, 200 dynamic bodies" "BM_PhysicsStepBodies/200"
+row "Physics step of \"Gameplay\" with 50 traffic cars driving" "BM_PhysicsStepTraffic/50"
 # One game second of driving among the traffic, as a multiple of real time.
 awk -v ns="$(awk '$1 == "BM_DrivingGameSecond" { print $2 }' <<<"$figures")" 'BEGIN {
   if (ns > 0) printf "| Driving among the traffic with physics: game time against real time | %.0f x | |\n", 1e9 / ns }'

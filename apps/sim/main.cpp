@@ -10,18 +10,19 @@
 #include "apps/sim/load.h"
 #include "apps/sim/monkey.h"
 #include "apps/sim/runner.h"
+#include "apps/sim/traffic.h"
 #include "platform/log.h"
 
 namespace {
 
 void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
-      "       patrol-sim demo                      play a scripted road through the game\n"
-      "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
-      "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n"
-      "       patrol-sim layout [--aspect W:H]     every screen checked for covered controls and long texts\n");
+  std::fprintf(stderr,
+               "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
+               "       patrol-sim demo                      play a scripted road through the game\n"
+               "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
+               "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n"
+               "       patrol-sim layout [--aspect W:H]     every screen checked for covered controls and long texts\n"
+               "       patrol-sim traffic --cars N --minutes M [--seed S]  free roam with N traffic cars, counted\n");
 }
 
 int RunFiles(int argc, char** argv) {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return patrol::sim::RunLoad(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "monkey") == 0) return patrol::sim::RunMonkey(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "layout") == 0) return patrol::sim::RunLayout(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "traffic") == 0) return patrol::sim::RunTraffic(argc, argv);
   Usage();
   return 2;
 }

@@ -4,11 +4,18 @@
 #include <cmath>
 
 #include "platform/colliders.h"
+#include "platform/junction.h"
 #include "platform/physics/waypoint_route.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol::physics {
 namespace {
+
+// Another car as the AI sees it.
+struct Seen {
+  const Transform* transform;
+  Vector3 at, forward, velocity;
+};
 
 // Held on the handbrake: the foot brake at a standstill would back the car up.
 void Hold(VehicleController& vc) {
@@ -18,18 +25,87 @@ void Hold(VehicleController& vc) {
   vc.handbrakeInput = true;
 }
 
-// The speed this car may drive at, given the other cars ahead of it in its lane.
-float AllowedSpeed(const Transform& self, const std::vector<Transform*>& cars, float wanted) {
+Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+bool NorthSouth(const Vector3& direction) { return std::fabs(direction.z) >= std::fabs(direction.x); }
+
+// The speed that lets a car stop with `room` metres left before the point it must not pass.
+float StopWithin(float room, float wanted) { return wanted * std::clamp(room / AiTuning::kBrakeRamp, 0.0f, 1.0f); }
+
+// Whether `other` is about to cross `self`'s way just ahead from its right: across the road close in front, or
+// heading into its lane soon.
+bool CrossesFromTheRight(const Seen& self, const Seen& other) {
+  const Vector3 ahead = Flat(self.forward).Normalized(), side{ahead.z, 0, -ahead.x};
+  const Vector3 d = Flat(other.at - self.at);
+  const float along = Vector3::Dot(d, ahead), lateral = Vector3::Dot(d, side);
+  if (lateral <= AiTuning::kLaneHalfWidth || along <= 0 || along > AiTuning::kCrossingLookAhead) return false;
+  if (std::fabs(Vector3::Dot(Flat(other.forward).Normalized(), ahead)) >= AiTuning::kCrossingCosine) return false;
+  if (lateral <= AiTuning::kCrossingHalfWidth) return true;
+  const float closing = -Vector3::Dot(Flat(other.velocity), side);  // towards this car's lane
+  return closing > 0.5f && (lateral - AiTuning::kLaneHalfWidth) / closing < AiTuning::kCrossingSeconds;
+}
+
+// The speed this car may drive at, given the other cars ahead of it in its lane and those crossing in front.
+float AllowedSpeed(const Seen& self, const std::vector<Seen>& cars, float wanted) {
   float allowed = wanted;
-  const Vector3 at = self.position(), ahead = self.forward(), side = self.right();
-  for (const Transform* other : cars) {
-    if (other == &self) continue;
-    Vector3 d = other->position() - at;
+  const Vector3 ahead = self.transform->forward(), side = self.transform->right();
+  for (const Seen& other : cars) {
+    if (other.transform == self.transform) continue;
+    const Vector3 d = other.at - self.at;
+    const float along = Vector3::Dot(d, ahead), across = std::fabs(Vector3::Dot(d, side));
+    if (along <= 0 || along > AiTuning::kLookAhead) continue;
+    if (across <= AiTuning::kLaneHalfWidth) {
+      float room = (along - AiTuning::kStopGap) / (AiTuning::kLookAhead - AiTuning::kStopGap);
+      allowed = std::min(allowed, wanted * std::clamp(room, 0.0f, 1.0f));
+    } else if (CrossesFromTheRight(self, other)) {
+      // It goes first. Where each would wait for the other (headings far apart), the tie is broken once for both.
+      if (!CrossesFromTheRight(other, self) || self.transform < other.transform)
+        allowed = std::min(allowed, StopWithin(along - AiTuning::kStopGap, wanted));
+    }
+  }
+  return allowed;
+}
+
+// Whether `car` must wait for another car at a junction it is coming up to along `axisNorthSouth`.
+bool MustYield(const Junction& j, const Transform& self, bool axisNorthSouth, const std::vector<Seen>& cars) {
+  const Vector3 centre = j.transform().position();
+  const bool sideRoad = !j.lights && axisNorthSouth != j.mainRoadNorthSouth;
+  for (const Seen& other : cars) {
+    if (other.transform == &self) continue;
+    const Vector3 going = Flat(other.velocity).Magnitude() > 0.5f ? other.velocity : other.forward;
+    const bool otherNorthSouth = NorthSouth(going);
+    if (otherNorthSouth == axisNorthSouth) continue;  // on this car's road: the lane rules keep them apart
+    // A car crossing inside the junction: let it clear.
+    if (j.Contains(other.at)) return true;
+    // On the side road, every car coming along the main road goes first.
+    if (sideRoad) {
+      Vector3 toCentre = Flat(centre - other.at);
+      float distance = toCentre.Magnitude();
+      if (distance < AiTuning::kYieldReach && Vector3::Dot(toCentre, going) > 0) return true;
+    }
+  }
+  return false;
+}
+
+// The speed the junctions ahead allow: stopped at the line for a red light, an amber one it can stop for, or a
+// car it must give way to.
+float JunctionSpeed(const Transform& self, float speed, const std::vector<const Junction*>& junctions,
+                    const std::vector<Seen>& cars, double now, float wanted) {
+  float allowed = wanted;
+  const Vector3 at = self.position(), ahead = Flat(self.forward()).Normalized();
+  const bool northSouth = NorthSouth(ahead);
+  for (const Junction* j : junctions) {
+    if (j->Contains(at)) continue;  // inside: drive on and clear it
+    Vector3 d = Flat(j->transform().position() - at);
     float along = Vector3::Dot(d, ahead);
-    if (along <= 0 || along > AiTuning::kLookAhead || std::fabs(Vector3::Dot(d, side)) > AiTuning::kLaneHalfWidth)
-      continue;
-    float room = (along - AiTuning::kStopGap) / (AiTuning::kLookAhead - AiTuning::kStopGap);
-    allowed = std::min(allowed, wanted * std::clamp(room, 0.0f, 1.0f));
+    if (along <= 0 || std::fabs(Vector3::Dot(d, Vector3{ahead.z, 0, -ahead.x})) > j->halfSize) continue;
+    float room = along - j->halfSize - AiTuning::kFrontReach;  // from the front bumper to the stop line
+    if (room > AiTuning::kJunctionLookAhead || room < -AiTuning::kFrontReach) continue;
+    SignalLight light = j->LightFor(northSouth, now);
+    bool stop = light == SignalLight::Red;
+    // On amber, a car that can stop comfortably before the line does; one too close goes on.
+    if (light == SignalLight::Amber) stop = room > speed * speed / (2 * AiTuning::kComfortBraking);
+    if (!stop) stop = MustYield(*j, self, northSouth, cars);
+    if (stop) allowed = std::min(allowed, StopWithin(room, wanted));
   }
   return allowed;
 }
@@ -48,15 +124,23 @@ void Steer(VehicleController& vc, const Transform& t, const Vector3& target, flo
 
 }  // namespace
 
-void AiDriving::Sync(PhysicsSystem& physics, Engine&) {
-  std::vector<Transform*> cars;
+void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
+  std::vector<Seen> cars;
   for (PhysicsObject* po : physics.bodies())
-    if (po->frame->GetComponent<VehicleController>()) cars.push_back(&po->frame->transform);
+    if (po->frame->GetComponent<VehicleController>()) {
+      const Transform& t = po->frame->transform;
+      cars.push_back({&t, t.position(), t.forward(), po->rigidbody ? po->rigidbody->velocity : Vector3{}});
+    }
+  const std::vector<const Junction*> junctions = Junction::Of(engine);
+  const double now = engine.time().time;
+  size_t index = 0;
   for (PhysicsObject* po : physics.bodies()) {
+    const bool isCar = index < cars.size() && cars[index].transform == &po->frame->transform;
+    const Seen* self = isCar ? &cars[index++] : nullptr;
     GameObject& o = *po->frame;
     auto* ai = o.GetComponent<AiDriver>();
     auto* vc = o.GetComponent<VehicleController>();
-    if (!ai || !vc) continue;
+    if (!ai || !vc || !self) continue;
     auto* route = o.GetComponent<WaypointRoute>();
     const Vector3* target = route ? route->Target(o.transform.position()) : nullptr;
     if (!ai->enabled() || !target) {
@@ -64,7 +148,9 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine&) {
       continue;
     }
     float speed = Vector3::Dot(po->rigidbody ? po->rigidbody->velocity : Vector3{}, o.transform.forward());
-    float allowed = AllowedSpeed(o.transform, cars, std::max(0.0f, ai->targetSpeed));
+    float wanted = std::max(0.0f, ai->targetSpeed);
+    float allowed = AllowedSpeed(*self, cars, wanted);
+    allowed = std::min(allowed, JunctionSpeed(o.transform, speed, junctions, cars, now, wanted));
     Steer(*vc, o.transform, *target, allowed, speed);
   }
 }

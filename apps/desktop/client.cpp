@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -124,6 +125,11 @@ void FeedText(UiLayer& ui, const FrameEvents& ev) {
 }
 
 std::optional<sim::Scenario> ReadScenario(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    std::fprintf(stderr, "patrol: %s is a folder; --scenario plays one scenario file\n", path.c_str());
+    return std::nullopt;
+  }
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "patrol: cannot read %s\n", path.c_str());

@@ -1,9 +1,14 @@
 #include "apps/sim/load.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/log.h"
@@ -60,6 +65,29 @@ int LoadUsage() {
   return 2;
 }
 
+// Heap bytes one actor takes, measured on a small world.
+double BytesPerActor() {
+  constexpr int kProbe = 1000;
+  auto used = [] {
+    struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+  };
+  double before = used();
+  LoadWorld probe(kProbe);
+  return std::max(1.0, (used() - before) / kProbe);
+}
+
+// Refuses, with what it would take, a world larger than the machine's memory.
+bool FitsInMemory(int actors) {
+  double needMb = BytesPerActor() * actors / (1024.0 * 1024.0);
+  double haveMb =
+      static_cast<double>(::sysconf(_SC_PHYS_PAGES)) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  if (needMb < haveMb) return true;
+  std::fprintf(stderr, "patrol-sim load: %d actors need about %.0f MB of memory; this machine has %.0f MB\n", actors,
+               needMb, haveMb);
+  return false;
+}
+
 }  // namespace
 
 int RunLoad(int argc, char** argv) {
@@ -73,10 +101,18 @@ int RunLoad(int argc, char** argv) {
   }
   if (actors == 0 || frames == 0) return LoadUsage();
   Log::SetEcho(false);
-  LoadWorld world(actors);
-  auto begin = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) world.Frame();
-  std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+  if (!FitsInMemory(actors)) return 2;
+  std::chrono::duration<double, std::micro> took{};
+  try {
+    LoadWorld world(actors);
+    auto begin = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) world.Frame();
+    took = std::chrono::steady_clock::now() - begin;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "patrol-sim load: %d actors need more memory than the machine gave (about %.0f MB)\n", actors,
+                 BytesPerActor() * actors / (1024.0 * 1024.0));
+    return 2;
+  }
   double usPerFrame = took.count() / frames;
   std::printf("patrol: %d actors, %d frames, %.1f us/frame, %.1f ns/actor/frame\n", actors, frames, usPerFrame,
               usPerFrame * 1000.0 / actors);

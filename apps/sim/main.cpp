@@ -1,9 +1,12 @@
 // patrol-sim: runs the game headless, from scenario files or as a scripted demo.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/sim/demo.h"
 #include "apps/sim/layout_check.h"
@@ -17,7 +20,7 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: patrol-sim run [--verbose] FILE...   run scenario files\n"
+               "usage: patrol-sim run [--verbose] FILE|FOLDER...   run scenario files (a folder: its .scn files)\n"
                "       patrol-sim demo                      play a scripted road through the game\n"
                "       patrol-sim load --actors N --frames F  time the engine on N small actors\n"
                "       patrol-sim monkey --seed S --frames N [--trace FILE] [--replay FILE]  random play, checked\n"
@@ -25,26 +28,46 @@ void Usage() {
                "       patrol-sim traffic --cars N --minutes M [--seed S]  free roam with N traffic cars, counted\n");
 }
 
+// The scenario files an argument names: the file itself, or the ".scn" files of a folder in name order.
+std::vector<std::string> ScenarioFiles(const std::string& arg) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(arg, ec)) return {arg};
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(arg, ec))
+    if (entry.path().extension() == ".scn" && !entry.is_directory(ec)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int RunFiles(int argc, char** argv) {
   bool verbose = false;
   int passed = 0, failed = 0, broken = 0, files = 0;
+  std::vector<std::string> paths;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
       continue;
     }
     ++files;
+    std::vector<std::string> named = ScenarioFiles(argv[i]);
+    if (named.empty()) {
+      std::printf("ERROR %s: a folder without .scn files\n", argv[i]);
+      ++broken;
+    }
+    paths.insert(paths.end(), named.begin(), named.end());
+  }
+  for (const std::string& path : paths) {
     patrol::Log::SetEcho(verbose);
-    std::ifstream in(argv[i]);
+    std::ifstream in(path);
     if (!in) {
-      std::printf("ERROR %s: cannot read the file\n", argv[i]);
+      std::printf("ERROR %s: cannot read the file\n", path.c_str());
       ++broken;
       continue;
     }
     std::stringstream text;
     text << in.rdbuf();
     patrol::sim::Runner runner;
-    patrol::sim::Scenario scenario = patrol::sim::ParseScenario(argv[i], text.str());
+    patrol::sim::Scenario scenario = patrol::sim::ParseScenario(path, text.str());
     auto errors = runner.Validate(scenario);
     if (!errors.empty()) {
       for (auto& e : errors) std::printf("ERROR %s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());

@@ -1,5 +1,6 @@
 #include "apps/sim/monkey.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -164,7 +165,8 @@ int RunMonkey(int argc, char** argv) {
     char* end = nullptr;
     if (std::strcmp(opt, "--seed") == 0) {
       seed = std::strtoull(value, &end, 10);
-      haveSeed = end != value && *end == '\0';
+      // strtoull reads "-1" as 2^64 - 1; a seed is written without a sign.
+      haveSeed = end != value && *end == '\0' && std::isdigit(static_cast<unsigned char>(value[0]));
       if (!haveSeed) return MonkeyUsage();
     } else if (std::strcmp(opt, "--frames") == 0) {
       frames = std::strtol(value, &end, 10);

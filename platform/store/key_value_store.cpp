@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -521,10 +522,21 @@ bool KeyValueStore::Writable() const { return db_ != nullptr; }
 const std::string& KeyValueStore::Notice() const { return notice_; }
 
 std::filesystem::path KeyValueStore::DefaultPath() {
+  // A relative XDG_DATA_HOME is to be ignored, as the XDG rules say.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && *dataHome != '\0') return std::filesystem::path(dataHome) / "patrol" / "save.db";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : "") / ".local" / "share" / "patrol" / "save.db";
+  if (dataHome != nullptr && dataHome[0] == '/') return std::filesystem::path(dataHome) / "patrol" / "save.db";
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
+    home = env;
+  } else {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr)
+      home = found->pw_dir;
+  }
+  return std::filesystem::path(home) / ".local" / "share" / "patrol" / "save.db";
 }
 
 }  // namespace patrol

@@ -57,7 +57,8 @@ class KeyValueStore {
   // The line a second game on the same save shows on screen and logs.
   static constexpr std::string_view kAnotherCopyNotice =
       "another copy of the game is using this save; progress will not be saved in this one";
-  // $XDG_DATA_HOME/patrol/save.db when XDG_DATA_HOME is set and not empty, else $HOME/.local/share/patrol/save.db.
+  // $XDG_DATA_HOME/patrol/save.db when XDG_DATA_HOME is an absolute path, else <home>/.local/share/patrol/save.db,
+  // the home being $HOME when it is an absolute path, else the user's home in the password database.
   static std::filesystem::path DefaultPath();
 
  private:

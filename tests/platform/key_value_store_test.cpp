@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
@@ -979,12 +980,22 @@ TEST(KeyValueStoreDefaultPathTest, FollowsDataHomeThenHome) {
       {"/srv/data", "/home/ada", "/srv/data/patrol/save.db"},
       {"", "/home/ada", "/home/ada/.local/share/patrol/save.db"},
       {nullptr, "/home/bob", "/home/bob/.local/share/patrol/save.db"},
+      {"relative/data", "/home/ada", "/home/ada/.local/share/patrol/save.db"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.dataHome != nullptr ? c.dataHome : "(unset)"));
     ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
     ScopedEnv home("HOME", c.home);
     EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path(c.expected));
+  }
+  // Without a usable HOME the user's home comes from the password database, never the current folder.
+  passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  fs::path expected = fs::path(user->pw_dir) / ".local" / "share" / "patrol" / "save.db";
+  for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+    ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnv unset("HOME", home);
+    EXPECT_EQ(KeyValueStore::DefaultPath(), expected) << (home != nullptr ? home : "(unset)");
   }
 }
 

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run
+.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak
 
 # With a display the game opens in a window; without one the headless demo plays instead.
 play: build
@@ -65,6 +65,11 @@ fuzz-run:
 	    || { tail -n 60 $(FUZZ_BUILD)/fuzz-$$t.log; echo "fuzz-$$t found a fault; the input is in $(FUZZ_BUILD)/artifacts"; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz-$$t.log | tr '\n' ' '; echo; \
 	done
+
+# The monkey on every core for SOAK_MINUTES, seed after seed; prints frames, seeds and any broken invariant.
+SOAK_MINUTES ?= 30
+soak: build
+	bash scripts/soak.sh $(BUILD) $(SOAK_MINUTES) $(JOBS)
 
 # The benchmark suite and timed runs of the demo, summed up in one table (the suite's full report stays in
 # $(BUILD)/bench/patrol-bench.txt).

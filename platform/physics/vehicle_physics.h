@@ -18,7 +18,7 @@ struct VehicleTuning {
   static constexpr float kReverseTopSpeed = 20 / 3.6f;
   static constexpr float kAcceleration = 3.5f;  // m/s^2 of engine force at full throttle
   static constexpr float kReverseAcceleration = 2;
-  static constexpr float kBrakeDeceleration = 10;
+  static constexpr float kBrakeDeceleration = 8;      // full brakes: about 30 m from 80 km/h
   static constexpr float kHandbrakeDeceleration = 6;  // on the rear wheels alone
   static constexpr float kRollingDeceleration = 0.4f;
   static constexpr float kMaxSteerDegrees = 35;  // at rest

@@ -1,0 +1,153 @@
+// How the player's car handles, in numbers: a straight line held with no input, the stopping distance from
+// 80 km/h, the turning circle at 20 and 60 km/h, the roll in a hard turn, and staying on its wheels over a kerb
+// and when rammed from the side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/physics/vehicle_physics.h"
+#include "tests/platform/physics_fixture.h"
+
+namespace patrol::testing {
+namespace {
+
+struct HandlingFixture : PhysicsFixture {
+  GameObject* car = nullptr;
+  VehicleController* vc = nullptr;
+
+  explicit HandlingFixture(std::function<void(Engine&)> extra = [](Engine&) {}) {
+    Input::Reset();
+    Launch([this, extra](Engine& e) {
+      PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
+      car = e.CreateObject("car");
+      car->transform.localPosition = {0, 0.8f, 0};
+      car->AddComponent<Rigidbody>()->mass = 1500;
+      car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
+      vc = car->AddComponent<VehicleController>();
+      car->AddComponent<ContactLog>();
+      extra(e);
+    });
+    VehicleKit::SetActivePlayerVehicle(vc);
+    vc->StartEngine();
+    Run(1);
+  }
+  ~HandlingFixture() {
+    Input::Reset();
+    VehicleKit::SetActivePlayerVehicle(nullptr);
+  }
+  Rigidbody& rb() const { return *car->GetComponent<Rigidbody>(); }
+  float speed() const { return rb().velocity.Magnitude(); }
+  // Full throttle in a straight line until `kmh`, then the throttle held to keep it there.
+  void ReachSpeed(float kmh) {
+    Input::State().throttle = 1;
+    for (int i = 0; i < 60 * 30 && speed() * 3.6f < kmh; ++i) Run(1.0 / 60);
+    Input::State().throttle = 0;
+  }
+  // The roll in degrees: how far the car's right side tips up or down from level.
+  float RollDegrees() const {
+    return std::asin(std::clamp(std::fabs(car->transform.right().y), 0.0f, 1.0f)) * kRadToDeg;
+  }
+};
+
+TEST(Handling, HoldsAStraightLineWithNoInput) {
+  HandlingFixture f;
+  f.ReachSpeed(60);
+  Vector3 start = f.car->transform.position();
+  Input::State().throttle = 0.35f;  // about enough to hold the speed
+  while (f.car->transform.position().z - start.z < 200) f.Run(1.0 / 60);
+  float drift = std::fabs(f.car->transform.position().x - start.x);
+  RecordProperty("drift_m_over_200m", std::to_string(drift));
+  EXPECT_LT(drift, 0.5f);
+  EXPECT_GT(f.car->transform.forward().z, 0.9995f);  // still pointing the way it set off
+}
+
+TEST(Handling, StopsFrom80KmhInAbout30Metres) {
+  HandlingFixture f;
+  f.ReachSpeed(80);
+  Vector3 start = f.car->transform.position();
+  Input::State().brake = 1;
+  for (int i = 0; i < 60 * 10 && f.speed() > 0.1f; ++i) f.Run(1.0 / 60);
+  float distance = Vector3::Distance(f.car->transform.position(), start);
+  RecordProperty("stopping_m_from_80", std::to_string(distance));
+  EXPECT_GT(distance, 25);
+  EXPECT_LT(distance, 35);
+  EXPECT_GT(f.car->transform.up().y, 0.99f);  // no nose dive that tips it
+}
+
+// Full lock held at a steady speed: the radius of the circle driven, and how far the body rolls.
+struct TurnCase {
+  float kmh;
+  float minRadius, maxRadius;
+};
+
+class TurningCircle : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurningCircle, FullLockDrivesACircleOfTheRightSizeWithoutRollingOver) {
+  const TurnCase& c = GetParam();
+  HandlingFixture f;
+  f.ReachSpeed(c.kmh);
+  Input::State().steer = 1;
+  float most = 0, roll = 0;
+  // A few seconds to settle into the circle, holding the speed, then the circle measured from speed / yaw rate.
+  for (int i = 0; i < 60 * 6; ++i) {
+    Input::State().throttle = f.speed() * 3.6f < c.kmh ? 0.6f : 0;
+    f.Run(1.0 / 60);
+    roll = std::max(roll, f.RollDegrees());
+    most = std::max(most, std::fabs(f.rb().angularVelocity.y));
+  }
+  float yaw = std::fabs(f.rb().angularVelocity.y);
+  ASSERT_GT(yaw, 0.01f);
+  float radius = f.speed() / yaw;
+  RecordProperty("radius_m", std::to_string(radius));
+  RecordProperty("roll_deg", std::to_string(roll));
+  EXPECT_GT(radius, c.minRadius) << c.kmh << " km/h";
+  EXPECT_LT(radius, c.maxRadius) << c.kmh << " km/h";
+  EXPECT_LT(roll, 6) << c.kmh << " km/h";
+  EXPECT_GT(f.car->transform.up().y, 0.95f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TurningCircle,
+                         ::testing::Values(TurnCase{20, 4, 9},     // a town corner at walking pace of traffic
+                                           TurnCase{60, 11, 60}),  // wider at speed, as the lock narrows
+                         [](const auto& info) { return std::to_string(int(info.param.kmh)) + "kmh"; });
+
+TEST(Handling, StaysOnItsWheelsOverAKerbAndWhenRammed) {
+  GameObject* ram = nullptr;
+  HandlingFixture f([&](Engine& e) {
+    // A kerb 15 cm high across the road at an angle, 40 m ahead.
+    GameObject* kerb = PhysicsFixture::Fixed(e, "kerb", {0, 0.075f, 40}, {30, 0.15f, 0.4f}, false);
+    kerb->transform.SetEulerAngles({0, 30, 0});
+    // A heavy body waiting to hit the car's side further on.
+    ram = PhysicsFixture::Body(e, "ram", {-20, 0.9f, 90}, ColliderShape::Box, true);
+    ram->GetComponent<Collider>()->size = {2, 1.5f, 4.6f};
+    ram->GetComponent<Rigidbody>()->mass = 2000;
+  });
+  f.ReachSpeed(50);
+  Input::State().throttle = 0.35f;
+  float worst = 1;
+  for (int i = 0; i < 60 * 4; ++i) {
+    f.Run(1.0 / 60);
+    worst = std::min(worst, f.car->transform.up().y);
+  }
+  EXPECT_GT(f.car->transform.position().z, 45);  // over the kerb
+  EXPECT_GT(worst, 0.9f);
+  // Rammed square on its side at 40 km/h.
+  Input::State().throttle = 0;
+  Input::State().brake = 1;
+  f.Run(3);
+  Vector3 at = f.car->transform.position();
+  ram->transform.SetPosition({at.x - 8, 0.9f, at.z});
+  ram->GetComponent<Rigidbody>()->velocity = {40 / 3.6f, 0, 0};
+  worst = 1;
+  for (int i = 0; i < 60 * 4; ++i) {
+    f.Run(1.0 / 60);
+    worst = std::min(worst, f.car->transform.up().y);
+  }
+  EXPECT_FALSE(PhysicsFixture::Events(f.car).empty());  // it was hit
+  EXPECT_GT(worst, 0.8f);
+  EXPECT_GT(f.car->transform.up().y, 0.98f);  // and back on its wheels
+}
+
+}  // namespace
+}  // namespace patrol::testing

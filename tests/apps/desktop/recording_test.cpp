@@ -23,12 +23,15 @@ std::string ScenarioPath(const std::string& name) {
   return std::string(PATROL_SOURCE_DIR) + "/tests/apps/desktop/audio/" + name + ".scn";
 }
 
-// Records the scenario tests/apps/desktop/audio/NAME.scn; the wave, or empty with a test failure.
+// Records the scenario tests/apps/desktop/audio/NAME.scn, or the demo; the wave, or empty with a test failure.
 std::vector<float> Record(const std::string& name) {
   std::filesystem::path wav =
       std::filesystem::temp_directory_path() / ("patrol-" + std::to_string(getpid()) + "-" + name + ".wav");
   Options o;
-  o.scenario = ScenarioPath(name);
+  if (name == "demo")
+    o.demo = true;
+  else
+    o.scenario = ScenarioPath(name);
   o.recordAudio = wav.string();
   EXPECT_EQ(RunScripted(o), 0) << name << ": the scenario's checks hold";
   std::optional<Recording> r = ReadWav(wav.string());
@@ -103,6 +106,14 @@ TEST(Recording, TheSceneChangeFadesOneMusicIntoTheNext) {
   EXPECT_GT(tail.Rms(6, 3.2), 0.02) << "the menu's music";
   EXPECT_GT(tail.Rms(2.5, 0), 0.02) << "the game's music";
   EXPECT_LT(MaxJump(w, tail.At(6), w.size()), 0.05);
+}
+
+// The whole demo, from the splash through a mission and back, is heard within full scale.
+TEST(Recording, TheDemoIsHeardFromStartToEnd) {
+  std::vector<float> w = Record("demo");
+  ASSERT_GT(w.size(), static_cast<size_t>(60 * AudioMixer::kRate));
+  for (size_t from = 0; from + 10 * AudioMixer::kRate <= w.size(); from += 10 * AudioMixer::kRate)
+    EXPECT_GT(Rms(w, from, from + 10 * AudioMixer::kRate), 0.02) << "heard from " << from / AudioMixer::kRate << " s";
 }
 
 // A cue heard over the music: for its length it is well above the bed of the two seconds before it.

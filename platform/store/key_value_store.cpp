@@ -295,7 +295,13 @@ KeyValueStore::OpenResult KeyValueStore::CheckFile(bool& blank, std::string& rea
   rows.clear();
   if ((rc = Run("PRAGMA quick_check", &rows, reason)) != SQLITE_OK) return Failure(rc);
   if (rows != std::vector<std::string>{"ok"}) {
-    reason = "damaged: " + (rows.empty() ? std::string("no check result") : rows[0]);
+    reason = (rows.empty() ? std::string("no check result") : rows[0]);
+    // The check reports a page it could not read as a finding; an I/O error there is no damage of the file.
+    for (const std::string& row : rows) {
+      std::size_t at = row.find("error code=");
+      if (at != std::string::npos && !IsUnreadable(std::atoi(row.c_str() + at + 11))) return OpenResult::Failed;
+    }
+    reason = "damaged: " + reason;
     return OpenResult::Unreadable;
   }
   return OpenResult::Ok;

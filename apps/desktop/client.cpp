@@ -18,6 +18,7 @@
 #include "apps/desktop/controls.h"
 #include "apps/desktop/frame_stats.h"
 #include "apps/desktop/scene_renderer.h"
+#include "apps/desktop/tour.h"
 #include "apps/desktop/window.h"
 #include "apps/sim/demo.h"
 #include "apps/sim/runner.h"
@@ -328,6 +329,18 @@ int RunScripted(const Options& options) {
     return 1;
   }
   return failedShot ? 1 : result;
+}
+
+int RunTour(const Options& options) {
+  Screen screen;
+  if (!screen.Open(options)) return 1;
+  return PlayTour(*options.tour, [&](const Engine& engine, const std::string& path) {
+    screen.Keys(screen.window->Poll());  // the window stays answering while the tour runs
+    screen.Draw(engine);
+    bool ok = screen.window->SavePng(path);
+    screen.window->Present();
+    return ok;
+  });
 }
 
 }  // namespace patrol::desktop

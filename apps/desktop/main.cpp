@@ -15,6 +15,8 @@ int Usage() {
                "       patrol [--stats] --scenario FILE | --demo          watch a scenario or the demo play\n"
                "       patrol --record-audio FILE.wav --scenario FILE | --demo\n"
                "                                                       write its sound to a WAV file, at full speed\n"
+               "       patrol --tour DIR                                 the photo tour from a fresh install: a PNG\n"
+               "                                                       per stop and DIR/index.html\n"
                "       any of them with --size WxH                     the window's size (1280x720 unless told)\n");
   return 2;
 }
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
       o.scenario = argv[++i];
     } else if (std::strcmp(a, "--record-audio") == 0 && hasValue) {
       o.recordAudio = argv[++i];
+    } else if (std::strcmp(a, "--tour") == 0 && hasValue) {
+      o.tour = argv[++i];
     } else if (std::strcmp(a, "--demo") == 0) {
       o.demo = true;
     } else if (std::strcmp(a, "--size") == 0 && hasValue) {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
   }
   if (o.scenario && o.demo) return Usage();
   if (o.recordAudio && (o.screenshot || !(o.scenario || o.demo))) return Usage();
+  if (o.tour) return o.screenshot || o.scenario || o.demo ? Usage() : patrol::desktop::RunTour(o);
   if (o.screenshot || o.scenario || o.demo) return patrol::desktop::RunScripted(o);
   return patrol::desktop::RunInteractive(o);
 }

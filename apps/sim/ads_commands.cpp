@@ -82,6 +82,11 @@ void ActionCommands() {
   Add("ads earn", "", true, [](Runner& r, const Command& c, const Args&) {
     if (adsdk::Sdk* sdk = SdkOrFail(r, c); sdk && !sdk->EarnReward()) r.Fail(c, "no full-screen ad has been shown");
   });
+  Add("ads accept", "", true, [](Runner& r, const Command& c, const Args&) {
+    adsdk::Sdk* sdk = SdkOrFail(r, c);
+    if (sdk && !sdk->consentFormShowing()) return r.Fail(c, "no consent form on screen");
+    if (sdk) sdk->AnswerConsentForm(true);
+  });
   Add("ads close", "", true, [](Runner& r, const Command& c, const Args&) {
     adsdk::Sdk* sdk = SdkOrFail(r, c);
     if (!sdk) return;

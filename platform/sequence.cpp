@@ -28,6 +28,14 @@ void WaitRealtime::await_suspend(Sequence::Handle h) const {
 }
 void NextFrame::await_suspend(Sequence::Handle h) const { h.promise().scheduler->ScheduleNextFrame(h.promise().id); }
 
+bool Sequence::Awaiter::await_suspend(Handle parent) {
+  return parent.promise().scheduler->StartChild(parent.promise().id, std::move(child));
+}
+
+Sequence WaitUntil(std::function<bool()> done) {
+  while (!done()) co_await NextFrame();
+}
+
 Scheduler::~Scheduler() {
   for (Record& r : records_) {
     if (r.handle) r.handle.destroy();
@@ -59,6 +67,7 @@ SequenceId Scheduler::Start(Behaviour* owner, std::string_view name, Sequence se
   r.name = std::string(name);
   r.running = false;
   r.stopped = false;
+  r.parent = r.child = SequenceId{};
   r.notBeforeScaled = r.notBeforeReal = 0;  // a reused slot keeps nothing of its last wait
   r.notBeforeFrame = 0;
   SequenceId id{slot, r.generation};
@@ -85,7 +94,26 @@ void Scheduler::Resume(SequenceId id) {
   h.resume();
   r = &records_[id.slot];  // the resumed step may have started sequences and moved the records
   r->running = false;
-  if (r->stopped || h.done()) Free(id);
+  if (!r->stopped && !h.done()) return;
+  bool finished = !r->stopped;
+  SequenceId parent = r->parent;
+  Free(id);
+  if (Record* p = Find(parent)) {
+    p->child = SequenceId{};
+    if (finished) Resume(parent);  // a child that ends lets its parent go on in the same frame
+  }
+}
+
+bool Scheduler::StartChild(SequenceId parent, Sequence child) {
+  const Record* p = Find(parent);
+  if (!p) return false;
+  SequenceId id = Start(p->owner, std::string(p->name), std::move(child));
+  Record* r = Find(parent);  // the child's first step may have moved the records
+  if (r && r->stopped) return true;
+  if (!IsRunning(id)) return false;
+  r->child = id;
+  Find(id)->parent = parent;
+  return true;
 }
 
 void Scheduler::Free(SequenceId id) {
@@ -104,7 +132,10 @@ void Scheduler::Stop(SequenceId id) {
   Record* r = Find(id);
   if (!r || r->stopped) return;
   r->stopped = true;
+  SequenceId parent = r->parent, child = r->child;
   if (!r->running) Free(id);
+  Stop(child);
+  Stop(parent);
 }
 
 void Scheduler::StopNamed(const Behaviour* owner, std::string_view name) {

@@ -8,7 +8,16 @@
 //     co_await NextFrame();      // exactly one frame
 //   }
 //   StartSequence("LOADING", LOADING());   // the first step runs inside this call
+//
+// A sequence can await another: `co_await LoadingBeat();` runs the child at once, under the same owner and name,
+// and goes on in the frame the child ends. Stopping either stops both; so does stopping all of the owner's.
+// `co_await WaitUntil(predicate)` asks the predicate now and then once a frame, and goes on when it holds.
+//
+// Sequences belong to their behaviour, not to its object's visibility: they run on while the object or its
+// behaviour is hidden or disabled, and end only when stopped or when the behaviour is destroyed (a scene load
+// destroys every behaviour of the old scene).
 #include <coroutine>
+#include <functional>
 #include <cstdint>
 #include <queue>
 #include <string>
@@ -53,6 +62,15 @@ class Sequence {
     return h;
   }
 
+  // Awaiting a sequence runs it as a child of the awaiting one.
+  struct Awaiter {
+    Sequence& child;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() && { return Awaiter{*this}; }
+
  private:
   explicit Sequence(Handle h) : handle_(h) {}
   Handle handle_;
@@ -83,6 +101,9 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// Waits, a frame at a time, until `done` holds; no wait at all when it holds already.
+Sequence WaitUntil(std::function<bool()> done);
+
 // Keeps the waiting sequences by due time, so a frame touches only the sequences that are due.
 class Scheduler {
  public:
@@ -93,7 +114,11 @@ class Scheduler {
 
   // Starts a sequence for its owner and runs its first step at once.
   SequenceId Start(Behaviour* owner, std::string_view name, Sequence sequence);
-  // Ends a sequence: none of its remaining steps run. Safe from inside the sequence itself.
+  // Starts `child` for the owner and under the name of `parent`, and runs its first step at once; true when the
+  // parent is to wait for it (the child is still running, or the parent was stopped meanwhile).
+  bool StartChild(SequenceId parent, Sequence child);
+  // Ends a sequence, the sequence it runs as a child and the one that awaits it: none of their remaining steps
+  // run. Safe from inside the sequence itself.
   void Stop(SequenceId id);
   void StopNamed(const Behaviour* owner, std::string_view name);
   void StopAll(const Behaviour* owner);
@@ -121,6 +146,8 @@ class Scheduler {
     uint32_t generation = 0;
     bool running = false;
     bool stopped = false;
+    SequenceId parent;  // the sequence awaiting this one
+    SequenceId child;   // the sequence this one awaits
     // The earliest moment the current wait lets the sequence go on, on each clock.
     double notBeforeScaled = 0;
     double notBeforeReal = 0;

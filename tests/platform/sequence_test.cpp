@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/engine_fixture.h"
 
 namespace patrol::testing {
@@ -36,6 +38,36 @@ class Stepper : public Behaviour {
     Journal().push_back("stopper:2 (same step, after the stop)");
     co_await Wait(1);
     Journal().push_back("stopper:3");
+  }
+  // Sequences that await others.
+  Sequence Parent(double childSeconds) {
+    Journal().push_back("parent:1");
+    co_await Scaled(childSeconds);
+    Journal().push_back("parent:2");
+    co_await Wait(0.5);
+    Journal().push_back("parent:3");
+  }
+  Sequence Grandparent() {
+    Journal().push_back("grand:1");
+    co_await Parent(0.5);
+    Journal().push_back("grand:2");
+  }
+  Sequence Instant() {
+    Journal().push_back("instant");
+    co_return;
+  }
+  Sequence ParentOfInstant() {
+    co_await Instant();
+    Journal().push_back("after instant");
+  }
+  Sequence ParentOfStopper() {
+    co_await StopsEverything();
+    Journal().push_back("after stopper");
+  }
+  Sequence Until(std::function<bool()> done) {
+    Journal().push_back("until:1");
+    co_await WaitUntil(std::move(done));
+    Journal().push_back("until:2");
   }
   Sequence Forever(std::string name) {
     for (int i = 0;; ++i) {
@@ -157,6 +189,78 @@ TEST_F(SequenceTest, WaitsOfManySequencesResumeInDueOrder) {
   Journal().clear();
   f.Frames(30);
   EXPECT_EQ(Journal(), (Strings{"real:2", "scaled:2"}));
+}
+
+TEST_F(SequenceTest, AnAwaitedSequenceStartsAtOnceAndItsParentGoesOnInTheFrameItEnds) {
+  s->StartSequence("Parent", s->Parent(0.5));
+  EXPECT_EQ(Journal(), (Strings{"parent:1", "scaled:1"}));
+  EXPECT_EQ(e->scheduler().Count(), 2u);
+  f.Frames(29);
+  EXPECT_EQ(Journal().size(), 2u);
+  f.Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"parent:1", "scaled:1", "scaled:2", "parent:2"}));
+  EXPECT_TRUE(s->IsSequenceRunning("Parent"));
+  EXPECT_EQ(e->scheduler().Count(), 1u);
+  f.Frames(30);
+  EXPECT_EQ(Journal().back(), "parent:3");
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+  EXPECT_EQ(e->scheduler().earlyResumes(), 0u);
+}
+
+TEST_F(SequenceTest, AChildThatEndsInItsFirstStepLetsItsParentGoOnInTheSameStep) {
+  s->StartSequence("Parent", s->ParentOfInstant());
+  EXPECT_EQ(Journal(), (Strings{"instant", "after instant"}));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, StoppingAnAwaitingSequenceStopsEveryLevelBelowIt) {
+  s->StartSequence("Grand", s->Grandparent());
+  EXPECT_EQ(e->scheduler().Count(), 3u);
+  f.Frames(10);
+  s->StopSequence("Grand");
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+  f.Frames(120);
+  EXPECT_EQ(Journal(), (Strings{"grand:1", "parent:1", "scaled:1"}));
+}
+
+TEST_F(SequenceTest, AChildThatStopsItsOwnersSequencesEndsItsParentToo) {
+  s->StartSequence("Parent", s->ParentOfStopper());
+  f.Frames(180);
+  EXPECT_EQ(Journal(), (Strings{"stopper:1", "stopper:2 (same step, after the stop)"}));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, DestroyingTheOwnerEndsParentAndChild) {
+  s->StartSequence("Parent", s->Parent(1));
+  e->Destroy(&s->gameObject());
+  f.Frames(120);
+  EXPECT_EQ(Journal(), (Strings{"parent:1", "scaled:1"}));
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, WaitUntilAsksOnceAFrameAndGoesOnInTheFrameItHolds) {
+  int asked = 0;
+  bool open = false;
+  s->StartSequence("Until", s->Until([&] {
+    ++asked;
+    return open;
+  }));
+  EXPECT_EQ(Journal(), (Strings{"until:1"}));
+  EXPECT_EQ(asked, 1);
+  e->SetTimeScale(0);  // frames, not game time
+  f.Frames(3);
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(Journal().size(), 1u);
+  open = true;
+  f.Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"until:1", "until:2"}));
+  EXPECT_EQ(asked, 5);
+  EXPECT_EQ(e->scheduler().Count(), 0u);
+}
+
+TEST_F(SequenceTest, WaitUntilThatHoldsAlreadyDoesNotWait) {
+  s->StartSequence("Until", s->Until([] { return true; }));
+  EXPECT_EQ(Journal(), (Strings{"until:1", "until:2"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/main_menu.h"
 
 #include "ads/ad_requests.h"
+#include "foundation/loading_beat.h"
 #include "foundation/run_state.h"
 #include "foundation/saved_keys.h"
 #include "platform/engine.h"
@@ -226,11 +227,7 @@ void MainMenu::ADonDailytoMain() { StartSequence("ADload", ADload()); }
 
 Sequence MainMenu::Loading() {
   ads::HideAllBanners();
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-  ads::ShowInterstitial();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial);
   Engine::Get().LoadScene("Gameplay");
 }
 

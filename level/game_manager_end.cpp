@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ads/ad_requests.h"
+#include "foundation/loading_beat.h"
 #include "foundation/run_state.h"
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
@@ -153,11 +154,7 @@ void GameManager::Home() {
 }
 
 Sequence GameManager::Homebtn() {
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-  ads::ShowInterstitial();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial);
   Engine::Get().LoadScene("Mainmenu");
 }
 
@@ -171,11 +168,7 @@ void GameManager::Restart() {
 }
 
 Sequence GameManager::intercall() {
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-  ads::ShowInterstitial();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial);
   Engine::Get().LoadScene("Gameplay");
 }
 
@@ -200,11 +193,7 @@ Sequence GameManager::PAUSEE() {
     if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 2;
     SetFirstChildOfAiCars(false);
   }
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-  ads::ShowInterstitial();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial);
   SetActive(LoadingPanel, false);
   SetActive(pausepanel, true);
 }

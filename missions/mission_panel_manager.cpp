@@ -1,6 +1,7 @@
 #include "missions/mission_panel_manager.h"
 
 #include "ads/ad_requests.h"
+#include "foundation/loading_beat.h"
 #include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
@@ -174,14 +175,9 @@ Sequence MissionPanelManager::OnAcception() {
     body->isKinematic = true;
   }
   SetActive(gm->LoadingPanel, true);
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-
-  if (!(gm = GameManager::instance.get())) co_return;
-  ads::ShowInterstitial();
-  if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) root->SetActive(true);
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial, [this] {
+    if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) root->SetActive(true);
+  });
 
   if (!(gm = GameManager::instance.get())) co_return;
   SetActive(gm->LoadingPanel, false);
@@ -210,13 +206,10 @@ Sequence MissionPanelManager::OnNext() {
   SetActive(gm->gameplaymusic, false);
   SetActive(gm->completepanel, false);
   SetActive(gm->LoadingPanel, true);
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-
-  RestoreDaylight();
-  HideMissions();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::None, [this] {
+    RestoreDaylight();
+    HideMissions();
+  });
 
   if (!(gm = GameManager::instance.get())) co_return;
   ads::ShowBanner(0);
@@ -234,15 +227,11 @@ Sequence MissionPanelManager::ExitMissionRoutine() {
   if (!gm) co_return;
   SetActive(gm->gameplaymusic, false);
   SetActive(gm->LoadingPanel, true);
-  ads::ShowBanner(0);
-  ads::ShowBanner(2);
-  co_await Wait(2);
-
-  ads::ShowInterstitial();
-  RestoreDaylight();
-  HideMissions();
-  ReleaseVehicle();
-  co_await Wait(3);
+  co_await LoadingBeat(BeatAd::Interstitial, [this] {
+    RestoreDaylight();
+    HideMissions();
+    ReleaseVehicle();
+  });
 
   if (!(gm = GameManager::instance.get())) co_return;
   ads::HideBanner(2);

@@ -113,8 +113,10 @@ view 5
 frames 2
 stop view-top
 view 0
-input throttle 0.5
-wait 2
+input throttle 0.3
+pose GameManager.Playerr[0] 3.5 0.8 -80 0 0 0
+pose name:TrafficCar1 3.5 0.8 -66 0 0 0
+wait 1
 stop traffic
 input throttle 0
 click GameManager.Spwn_btn

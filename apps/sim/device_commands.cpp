@@ -33,7 +33,29 @@ const adsdk::BannerView* BannerOrFail(Runner& r, const Command& c, const std::st
   return m->_bannerViews[slot].get();
 }
 
+const char* const kSizeKinds[] = {"Banner",       "MediumRectangle",        "IABBanner",  "Leaderboard",
+                                  "adaptiveSize", "adaptiveCustomSize_500", "collapsible"};
+
+// Index of `word` in a list of names, or -1.
+template <size_t N>
+int IndexOf(const char* const (&names)[N], const std::string& word) {
+  for (size_t i = 0; i < N; ++i)
+    if (word == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
 void DeviceAndAppCommands() {
+  // A slot's unit settings as the editor holds them, changed before the slot's view is first made.
+  Add("ads banner-unit", "I W W", true, [](Runner& r, const Command& c, const Args& a) {
+    AdmobManager* m = AdmobManager::instance.get();
+    if (!m) return r.Fail(c, "no ad manager");
+    int slot = std::stoi(a[0]), position = IndexOf(kPositions, a[1]), kind = IndexOf(kSizeKinds, a[2]);
+    if (slot < 0 || static_cast<size_t>(slot) >= m->_BannerAdUnit.size()) return r.Fail(c, "no banner slot " + a[0]);
+    if (position < 0) return r.Fail(c, "'" + a[1] + "' is not a banner position");
+    if (kind < 0) return r.Fail(c, "'" + a[2] + "' is not a banner size kind");
+    m->_BannerAdUnit[slot]._AdPosition = static_cast<adsdk::AdPosition>(position);
+    m->_BannerAdUnit[slot].adSize = static_cast<BannerAdSize>(kind);
+  });
   Add("clock freeze", "", false,
       [](Runner& r, const Command&, const Args&) { r.app().host().device.clockFrozen = true; });
   Add("clock run", "", false,

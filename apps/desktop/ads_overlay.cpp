@@ -36,12 +36,12 @@ std::vector<AdsOverlay::Control> AdsOverlay::Controls(double now, float width, f
   adsdk::Sdk* sdk = adsdk::Sdk::Current();
   if (!sdk) return out;
   float s = std::min(width / kReferenceWidth, height / kReferenceHeight);
-  if (const adsdk::FullScreenAd* ad = sdk->onScreen()) {
-    double left = Rewarded(ad->format()) ? kRewardCountdown - (now - shownAt_) : 0;
-    if (left <= 0) out.push_back({{width - 90 * s, 20 * s, 70 * s, 70 * s}, "X", kClose});
-  } else if (sdk->consentFormShowing()) {
+  if (sdk->consentFormShowing()) {  // the form is modal: above any ad, and the only thing that takes presses
     out.push_back({{width / 2 - 260 * s, height / 2 + 60 * s, 240 * s, 70 * s}, "Accept", kAccept});
     out.push_back({{width / 2 + 20 * s, height / 2 + 60 * s, 240 * s, 70 * s}, "Decline", kDecline});
+  } else if (const adsdk::FullScreenAd* ad = sdk->onScreen()) {
+    double left = Rewarded(ad->format()) ? kRewardCountdown - (now - shownAt_) : 0;
+    if (left <= 0) out.push_back({{width - 90 * s, 20 * s, 70 * s, 70 * s}, "X", kClose});
   }
   return out;
 }
@@ -88,7 +88,8 @@ void AdsOverlay::Draw(double now, float width, float height) const {
     if (left > 0)
       Label(dl, font_, 30 * s, {width - 300 * s, 20 * s, 280 * s, 70 * s}, white,
             "Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
-  } else if (sdk->consentFormShowing()) {
+  }
+  if (sdk->consentFormShowing()) {
     dl->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 170));
     Rect panel{width / 2 - 300 * s, height / 2 - 160 * s, 600 * s, 320 * s};
     dl->AddRectFilled(ImVec2(panel.x, panel.y), ImVec2(panel.x + panel.w, panel.y + panel.h),
@@ -104,9 +105,9 @@ void AdsOverlay::Draw(double now, float width, float height) const {
   }
 }
 
-void AdsOverlay::AppFocus(bool gained) {
+void AdsOverlay::AppMoved(bool toForeground) {
   if (adsdk::Sdk* sdk = adsdk::Sdk::Current())
-    sdk->RaiseAppState(gained ? adsdk::AppState::Foreground : adsdk::AppState::Background);
+    sdk->RaiseAppState(toForeground ? adsdk::AppState::Foreground : adsdk::AppState::Background);
 }
 
 }  // namespace patrol::desktop

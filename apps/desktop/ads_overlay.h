@@ -26,8 +26,8 @@ class AdsOverlay {
   void Observe(double now);
   // Inside an ImGui frame, over the game's own widgets.
   void Draw(double now, float width, float height) const;
-  // The player leaves or returns to the window.
-  static void AppFocus(bool gained);
+  // The game goes to the background or comes back to the foreground.
+  static void AppMoved(bool toForeground);
 
  private:
   struct Control {

@@ -70,6 +70,16 @@ FrameEvents Window::Poll() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (background_.OnEvent(e)) {
+      case BackgroundWatch::Change::ToBackground:
+        ev.toBackground = true;
+        break;
+      case BackgroundWatch::Change::ToForeground:
+        ev.toForeground = true;
+        break;
+      case BackgroundWatch::Change::None:
+        break;
+    }
     switch (e.type) {
       case SDL_QUIT:
         ev.quit = true;
@@ -107,8 +117,6 @@ FrameEvents Window::Poll() {
         if (SDL_Keycode k = KeyForGamepadButton(e.cbutton.button); k != SDLK_UNKNOWN) ev.keysPressed.push_back(k);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ev.focusLost = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ev.focusGained = true;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) ev.quit = true;
         break;
       default:

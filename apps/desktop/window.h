@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/desktop/app_state.h"
 #include "apps/desktop/ui_layer.h"
 
 namespace patrol::desktop {
@@ -18,7 +19,8 @@ struct FrameEvents {
   bool enter = false;
   bool quit = false;
   std::vector<SDL_Keycode> keysPressed;
-  bool focusLost = false, focusGained = false;
+  // The game went to the background (minimised, or sent there by the phone) or came back.
+  bool toBackground = false, toForeground = false;
 };
 
 class Window {
@@ -50,6 +52,7 @@ class Window {
   ImFont* font_ = nullptr;
   bool imgui_ = false;
   SDL_GameController* pad_ = nullptr;
+  BackgroundWatch background_;
   bool mouseDown_ = false;
   float mouseX_ = -1, mouseY_ = -1;
 };

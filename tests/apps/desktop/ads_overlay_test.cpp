@@ -86,5 +86,29 @@ TEST_F(AdsOverlayTest, TheConsentFormTakesTheAnswer) {
   EXPECT_EQ(sdk_->consentStatus(), adsdk::ConsentStatus::Obtained);
 }
 
+TEST_F(AdsOverlayTest, TheConsentFormIsAboveTheAppOpenAdAndTakesThePressesFirst) {
+  std::shared_ptr<adsdk::AppOpenAd> appOpen;
+  adsdk::AppOpenAd::Load("test-unit", {}, [&](std::shared_ptr<adsdk::AppOpenAd> ad, auto) { appOpen = ad; });
+  sdk_->UpdateConsentInfo({}, [](auto) {});
+  Frames(2);
+  ASSERT_TRUE(appOpen);
+  appOpen->Show();
+  sdk_->LoadAndShowConsentFormIfRequired([](auto) {});
+  Frames(2);
+  ASSERT_TRUE(sdk_->consentFormShowing());
+  ASSERT_NE(sdk_->onScreen(), nullptr);
+  AdsOverlay overlay(nullptr);
+  overlay.HandleInput(CloseClick(), 0, 1280, 720);
+  Frames(1);
+  EXPECT_NE(sdk_->onScreen(), nullptr) << "the ad's close control lies under the form";
+  overlay.HandleInput({500, 460, false, false, true}, 0, 1280, 720);  // on Accept
+  Frames(2);
+  EXPECT_FALSE(sdk_->consentFormShowing());
+  EXPECT_EQ(sdk_->consentStatus(), adsdk::ConsentStatus::Obtained);
+  overlay.HandleInput(CloseClick(), 0, 1280, 720);
+  Frames(1);
+  EXPECT_EQ(sdk_->onScreen(), nullptr) << "then the ad closes as usual";
+}
+
 }  // namespace
 }  // namespace patrol::desktop

@@ -146,6 +146,8 @@ class GameManager : public Behaviour {
   Sequence PAUSEE();
   Sequence AdLoad();
   void DressForMission(int missionIndex);
+  // The players' tag text is the one on mission `missionIndex`'s screen, which goes with the mission.
+  void ShowTagsOnScreenOf(int missionIndex);
 
   // Entry `index` of a list, or null with a warning when the list has no such entry.
   static GameObject* Entry(const List& list, int index, const char* listName);

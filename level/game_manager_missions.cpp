@@ -1,6 +1,7 @@
 // The level controller's mission set-up (sky, fog, scenery, intro, start point) and the in-game phone.
 #include "level/game_manager.h"
 #include "level/mission_table.h"
+#include "level/player.h"
 #include "platform/engine.h"
 #include "platform/lists.h"
 #include "platform/log.h"
@@ -50,6 +51,7 @@ void GameManager::DressForMission(int k) {
     Log::Warning("Skipped: myskybox has no entry " + std::to_string(d.sky));
   RenderSettings::fogColor = d.night ? kNightFog : kDayFog;
   SetActive(ListEntry(timelines, IntroSlot(k), "timelines"), true);
+  ShowTagsOnScreenOf(k);
   if (d.night) {
     SetActive(directionallight, false);
     SetActive(NightEnv, true);
@@ -61,6 +63,16 @@ void GameManager::DressForMission(int k) {
   if (vehicle && start)
     vehicle->transform.SetPositionAndRotation(start->transform.position(), start->transform.rotation());
   if (d.introSound) StartSequence("Level1", Level1(k));
+}
+
+void GameManager::ShowTagsOnScreenOf(int k) {
+  GameObject* level = ListEntryOrNull(levels, k);
+  GameObject* screen = level && level->parent() ? level->parent()->FindChild("MissionScreen") : nullptr;
+  GameObject* tag = screen ? screen->FindChild("TagText") : nullptr;
+  Text* text = tag ? tag->GetComponent<Text>() : nullptr;
+  if (!text) return;
+  for (const Ref<GameObject>& vehicle : Playerr)
+    if (auto* player = vehicle ? vehicle->GetComponent<Player>() : nullptr) player->TagText = text;
 }
 
 // --- The phone ---

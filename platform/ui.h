@@ -24,6 +24,15 @@ class Widget : public Behaviour {
   Widget() { wantsUpdate_ = false; }
 };
 
+// What an on-screen control stands for, so that keys and a gamepad find it whatever it is called.
+enum class Role { Pause, Back, CameraView, Headlights, GetIn, StartEngine, Phone };
+class ControlRole : public Widget {
+ public:
+  Role role = Role::Back;
+  ControlRole() = default;
+  explicit ControlRole(Role r) : role(r) {}
+};
+
 class Text : public Widget {
  public:
   std::string text;

@@ -65,6 +65,11 @@ GameObject* Panel(Engine& e, const std::string& name, GameObject* parent, float 
                   bool active = true);
 Text* Label(Engine& e, const std::string& name, GameObject* parent, float x, float y, float w, float h,
             const std::string& text);
+// Gives a button the role keys and a gamepad find it by.
+inline Button* WithRole(Button* button, Role role) {
+  button->gameObject().AddComponent<ControlRole>(role);
+  return button;
+}
 Button* Btn(Engine& e, const std::string& name, GameObject* parent, float x, float y, float w, float h,
             const std::string& label, std::function<void()> onClick = nullptr, bool active = true);
 

@@ -28,6 +28,11 @@ void DrivingPedals(Engine& e, GameObject* controls, GameManager& gm) {
   }
 }
 
+// The pause control, at the same place on every screen that has one: driving, on foot and in a mission's drive.
+void PauseButton(Engine& e, GameObject* parent, GameManager& gm, float x = 1180, float y = 80) {
+  WithRole(Btn(e, "PauseBtn", parent, x, y, 80, 80, "||", Call(&gm, &GameManager::pause)), Role::Pause);
+}
+
 GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* controls = Canvas(e, "Controls", canvas, false);
   Btn(e, "SteerLeft", controls, 40, 560, 110, 110, "<");
@@ -40,17 +45,20 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   gm.musicon = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
   gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
   gm.musicoff->SetActive(false);
-  Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::hd_lights));
+  WithRole(Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::hd_lights)),
+           Role::Headlights);
   // The rig's own view button, then the game's hook that reads the new view.
   Ref<GameObject> rigObject = gm.VehicleCamera;
   Ref<GameManager> game = &gm;
-  Btn(e, "CameraBtn", controls, 40, 370, 90, 60, "View", [rigObject, game] {
-    if (auto* rig = rigObject ? rigObject->GetComponent<VehicleCameraRig>() : nullptr) rig->NextView();
-    if (game) game->ChangeCam();
-  });
+  WithRole(Btn(e, "CameraBtn", controls, 40, 370, 90, 60, "View",
+               [rigObject, game] {
+                 if (auto* rig = rigObject ? rigObject->GetComponent<VehicleCameraRig>() : nullptr) rig->NextView();
+                 if (game) game->ChangeCam();
+               }),
+           Role::CameraView);
   Btn(e, "EngineOnBtn", controls, 140, 160, 160, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
   Btn(e, "EngineOffBtn", controls, 140, 230, 160, 60, "Engine off", Call(&gm, &GameManager::stopengine));
-  Btn(e, "PauseBtn", controls, 1180, 20, 80, 80, "||", Call(&gm, &GameManager::pause));
+  PauseButton(e, controls, gm);
   GameObject* gauge = Panel(e, "SpeedGauge", controls, 540, 600, 200, 100);
   gm.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
   gm.speedText = Label(e, "SpeedText", gauge, 0, 0, 200, 80, "0 km/h");
@@ -87,11 +95,18 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
   gm.MobileCarSelect_Pannel = cars;
 }
 
+// Each mission's instructions (with the pause control of its drive) and the tag text of its target sit on a screen
+// under the mission's root, so that they go when the mission does.
 void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
+  GameObject* roots = e.FindByName("Missions");
   for (int i = 0; i < MissionCount(); ++i) {
-    GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), canvas, 340, 80, 600, 90, false);
+    GameObject* root = roots && static_cast<size_t>(i) < roots->childCount() ? roots->child(i) : canvas;
+    GameObject* screen = Canvas(e, "MissionScreen", root);
+    GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), screen, 340, 80, 600, 90, false);
     Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
+    PauseButton(e, panel, gm, 840, 0);
     gm.Instruction.push_back(panel);
+    Label(e, "TagText", screen, 540, 180, 200, 50, "");
   }
   // The skip controls of every mission, then their skip-after-five-seconds controls.
   for (int i = 0; i < 2 * MissionCount(); ++i) {
@@ -123,7 +138,7 @@ void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
 void PausePanel(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* panel = Panel(e, "pausepanel", canvas, 440, 160, 400, 400, false);
   Label(e, "Title", panel, 0, 20, 400, 60, "Paused");
-  Btn(e, "Resume", panel, 50, 100, 300, 80, "Resume", Call(&gm, &GameManager::Resume));
+  WithRole(Btn(e, "Resume", panel, 50, 100, 300, 80, "Resume", Call(&gm, &GameManager::Resume)), Role::Back);
   Btn(e, "Home", panel, 50, 200, 300, 80, "Home", Call(&gm, &GameManager::Home));
   Btn(e, "Restart", panel, 50, 300, 300, 80, "Restart", Call(&gm, &GameManager::Restart));
   gm.pausepanel = panel;
@@ -137,17 +152,21 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   Label(e, "Text", hint, 0, 0, 400, 80, "Walk to a police car");
   gm.MoveForward_Image = hint;
   // On the character's own screen, so that it goes when the character gets in.
-  gm.CarEnter_Btn = &Btn(e, "CarEnter_Btn", gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas, 1080, 420,
-                         160, 90, "Get in", Call(&gm, &GameManager::OnCarEnter), false)
+  GameObject* onFoot = gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas;
+  gm.CarEnter_Btn = &WithRole(Btn(e, "CarEnter_Btn", onFoot, 1080, 420, 160, 90, "Get in",
+                                  Call(&gm, &GameManager::OnCarEnter), false),
+                              Role::GetIn)
                          ->gameObject();
-  gm.Startengine =
-      &Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine", Call(&gm, &GameManager::StartEngine), false)
-           ->gameObject();
+  if (onFoot != canvas) PauseButton(e, onFoot, gm);
+  gm.Startengine = &WithRole(Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine",
+                                 Call(&gm, &GameManager::StartEngine), false),
+                             Role::StartEngine)
+                        ->gameObject();
   gm.Controls = Controls(e, canvas, gm);
-  GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 110, 220, 220, false);
+  GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 170, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();
   gm.hoodnavigation = nav;
-  gm.Spwn_btn = &Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone")->gameObject();
+  gm.Spwn_btn = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
   gm.Exit_MissionBtn = &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
   MissionPanels(e, canvas, gm);
   Phone(e, canvas, gm, switcher);

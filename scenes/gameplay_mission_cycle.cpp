@@ -48,7 +48,9 @@ void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   if (auto* b = gm.Spwn_btn ? gm.Spwn_btn->GetComponent<Button>() : nullptr)
     b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
   if (gm.Mobile_Pannel)
-    Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD));
+    WithRole(
+        Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD)),
+        Role::Back);
   if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
     b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
   if (gm.completepanel)
@@ -100,7 +102,10 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
   PhoneControls(e, gm, *m);
   SkipControlsWithIntros(gm);
 
-  Text* tagText = Label(e, "TagText", canvas, 540, 120, 200, 50, "");
+  // Mission 0's tag text until a mission's set-up points the players at its own.
+  GameObject* screen = gm.Instruction.empty() || !gm.Instruction[0] ? nullptr : gm.Instruction[0]->parent();
+  GameObject* tagObject = screen ? screen->FindChild("TagText") : nullptr;
+  Text* tagText = tagObject ? tagObject->GetComponent<Text>() : nullptr;
   GameObject* man = ThrownFigure(e, gm);
   for (const Ref<GameObject>& vehicle : gm.Playerr) {
     if (!vehicle) continue;

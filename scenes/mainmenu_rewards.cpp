@@ -59,7 +59,7 @@ GameObject* BuildDailyRewards(Engine& e, GameObject* canvas, MainMenu* m, Canvas
   Label(e, panel, "DailyTitle", "Daily Reward", {440, 60, 400, 64});
   for (int i = 0; i < kDays; ++i) BuildDay(e, panel, d, i);
   d->timerText = Label(e, panel, "TimerText", "", {490, 480, 300, 60});
-  Wire(MakeButton(e, panel, "DailyBackButton", "Back", {40, 40, 120, 64}), m, &MainMenu::ADonDailytoMain);
+  Wire(Backs(MakeButton(e, panel, "DailyBackButton", "Back", {40, 40, 120, 64})), m, &MainMenu::ADonDailytoMain);
   return panel;
 }
 
@@ -72,7 +72,7 @@ GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   Picture(e, canvas, "WheelPointer", {620, 80, 40, 40});
   w->spinButton = MakeButton(e, canvas, "SpinButton", "Spin", {565, 430, 150, 64});
   Wire(w->spinButton.get(), w, &SpinningWheel::StartSpin);
-  w->Back_Button = MakeButton(e, canvas, "SpinBackButton", "Back", {40, 40, 120, 64});
+  w->Back_Button = Backs(MakeButton(e, canvas, "SpinBackButton", "Back", {40, 40, 120, 64}));
   Wire(w->Back_Button.get(), w, &SpinningWheel::Load);
   w->TotalScore_SW = Label(e, canvas, "TotalScore_SW", "$ 0", {1040, 20, 220, 56});
   w->RewardAmount_Text = Label(e, canvas, "RewardAmount_Text", "", {490, 510, 300, 48});

@@ -22,7 +22,7 @@ constexpr int kFlags = 8;
 void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* mode = Picture(e, canvas, "Modepanel", {0, 0, 1280, 720}, false);
   Wire(MakeButton(e, mode, "CareerModeButton", "Career", {440, 300, 400, 96}), m, &MainMenu::LevelSelect);
-  Wire(MakeButton(e, mode, "ModeBackButton", "Back", {40, 160, 120, 64}), m, &MainMenu::ModeExit);
+  Wire(Backs(MakeButton(e, mode, "ModeBackButton", "Back", {40, 160, 120, 64})), m, &MainMenu::ModeExit);
   m->Modepanel = mode;
 
   GameObject* levels = Picture(e, canvas, "Levelselectionpanel", {0, 0, 1280, 720}, false);
@@ -40,7 +40,7 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
     locks->levels.push_back(button);
     m->LevelButton.push_back(b);
   }
-  Wire(MakeButton(e, levels, "LevelBackButton", "Back", {40, 160, 120, 64}), m, &MainMenu::LevelExit);
+  Wire(Backs(MakeButton(e, levels, "LevelBackButton", "Back", {40, 160, 120, 64})), m, &MainMenu::LevelExit);
   m->Levelselectionpanel = levels;
 
   GameObject* offroad = Picture(e, canvas, "OffroadLevelselectionpanel", {0, 0, 1280, 720}, false);
@@ -71,7 +71,7 @@ void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* musi
   GameObject* exit = Picture(e, canvas, "ExitPanel", {340, 200, 600, 320}, false);
   Label(e, exit, "ExitQuestion", "Do you want to quit?", {50, 40, 500, 60});
   Wire(MakeButton(e, exit, "YesButton", "Yes", {80, 200, 180, 64}), m, &MainMenu::Yes);
-  Wire(MakeButton(e, exit, "NoButton", "No", {340, 200, 180, 64}), m, &MainMenu::No);
+  Wire(Backs(MakeButton(e, exit, "NoButton", "No", {340, 200, 180, 64})), m, &MainMenu::No);
   m->ExitPanel = exit;
 }
 

@@ -40,6 +40,12 @@ inline Button* MakeButton(Engine& e, GameObject* parent, const std::string& name
   return o->AddComponent<Button>();
 }
 
+// Marks a button as its panel's way back, the one Esc and a gamepad's back press.
+inline Button* Backs(Button* button) {
+  button->gameObject().AddComponent<ControlRole>(Role::Back);
+  return button;
+}
+
 // Wires a button to an operation of a behaviour, skipped once the behaviour is gone.
 template <class T>
 void Wire(Button* button, T* target, void (T::*op)()) {

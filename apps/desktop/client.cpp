@@ -161,8 +161,8 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
   int w = 0, h = 0;
   screen.window->DrawableSize(w, h);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  if (ev.focusLost) AdsOverlay::AppFocus(false);
-  if (ev.focusGained) AdsOverlay::AppFocus(true);
+  if (ev.toBackground) AdsOverlay::AppMoved(false);
+  if (ev.toForeground) AdsOverlay::AppMoved(true);
   bool covered = screen.ads->HandleInput(ev.pointer, engine.time().unscaledTime, fw, fh);
   Pointer pointer = ev.pointer;
   if (covered) pointer = {};
@@ -170,7 +170,7 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
   FeedText(*screen.ui, ev);
   if (covered || screen.ui->editingText()) return;  // typing is no driving
   for (SDL_Keycode key : ev.keysPressed)
-    if (!ControlsForKey(key).empty()) PressNamedControl(LayoutUi(engine, fw, fh), ControlsForKey(key));
+    if (!RolesForKey(key).empty()) PressControl(LayoutUi(engine, fw, fh), RolesForKey(key));
   UiLayer& ui = *screen.ui;
   InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
                           FromTouch(ui.heldControl(), ui.wheelDegrees(), VehicleKit::ControllerMode()));

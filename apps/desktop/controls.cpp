@@ -71,15 +71,15 @@ InputState Combine(const InputState& a, const InputState& b) {
           stronger(a.brake, b.brake), stronger(a.steer, b.steer), a.handbrake || b.handbrake};
 }
 
-const std::vector<std::string>& ControlsForKey(SDL_Keycode key) {
-  static const std::map<SDL_Keycode, std::vector<std::string>> kMap = {
-      {SDLK_c, {"CameraBtn"}},
-      {SDLK_h, {"HeadlightBtn"}},
-      {SDLK_e, {"CarEnter_Btn", "Startengine"}},
-      {SDLK_m, {"Spwn_btn"}},
-      {SDLK_ESCAPE, {"Resume", "PauseBtn"}},
+const std::vector<Role>& RolesForKey(SDL_Keycode key) {
+  static const std::map<SDL_Keycode, std::vector<Role>> kMap = {
+      {SDLK_c, {Role::CameraView}},
+      {SDLK_h, {Role::Headlights}},
+      {SDLK_e, {Role::GetIn, Role::StartEngine}},
+      {SDLK_m, {Role::Phone}},
+      {SDLK_ESCAPE, {Role::Back, Role::Pause}},
   };
-  static const std::vector<std::string> kNone;
+  static const std::vector<Role> kNone;
   auto it = kMap.find(key);
   return it == kMap.end() ? kNone : it->second;
 }
@@ -92,8 +92,9 @@ SDL_Keycode KeyForGamepadButton(Uint8 button) {
       return SDLK_h;
     case SDL_CONTROLLER_BUTTON_B:
       return SDLK_e;
-    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
       return SDLK_m;
+    case SDL_CONTROLLER_BUTTON_BACK:
     case SDL_CONTROLLER_BUTTON_START:
       return SDLK_ESCAPE;
     default:
@@ -101,10 +102,12 @@ SDL_Keycode KeyForGamepadButton(Uint8 button) {
   }
 }
 
-bool PressNamedControl(const std::vector<UiItem>& items, const std::vector<std::string>& names) {
-  for (const std::string& name : names)
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-      if (it->button && it->object->name == name && it->button->Press()) return true;
+bool PressControl(const std::vector<UiItem>& items, const std::vector<Role>& roles) {
+  for (Role role : roles)
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      const auto* r = it->button ? it->object->GetComponent<ControlRole>() : nullptr;
+      if (r && r->enabled() && r->role == role && it->button->Press()) return true;
+    }
   return false;
 }
 

@@ -28,12 +28,13 @@ InputState FromTouch(const std::string& held, float wheelDegrees, MobileControll
 // The stronger of two readings on each axis, either handbrake.
 InputState Combine(const InputState& a, const InputState& b);
 
-// The on-screen controls a key stands for, first match pressed: C view, H headlights, E get in or start the engine,
-// M phone, Esc pause or resume. Gamepad buttons map onto the same keys.
-const std::vector<std::string>& ControlsForKey(SDL_Keycode key);
+// The roles of the on-screen controls a key stands for, first match pressed: C view, H headlights, E get in or start
+// the engine, M phone, Esc the back control of what is on top (the pause panel's resume among them), else pause.
+// Gamepad buttons map onto the same keys: start and back are Esc, the left shoulder the phone.
+const std::vector<Role>& RolesForKey(SDL_Keycode key);
 SDL_Keycode KeyForGamepadButton(Uint8 button);
 
-// Presses the topmost shown button on an object of one of the names (in the order given); false when none is shown.
-bool PressNamedControl(const std::vector<UiItem>& items, const std::vector<std::string>& names);
+// Presses the topmost shown button with one of the roles (in the order given); false when none is shown.
+bool PressControl(const std::vector<UiItem>& items, const std::vector<Role>& roles);
 
 }  // namespace patrol::desktop

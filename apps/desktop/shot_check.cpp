@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     Picture a, b;
     if (!Load(argv[2], a) || !Load(argv[3], b)) return 1;
     patrol::Rect r{static_cast<float>(std::atof(argv[4])), static_cast<float>(std::atof(argv[5])),
-                            static_cast<float>(std::atof(argv[6])), static_cast<float>(std::atof(argv[7]))};
+                   static_cast<float>(std::atof(argv[6])), static_cast<float>(std::atof(argv[7]))};
     double diff = patrol::desktop::MeanDifference(a, b, r), min = Arg(argc, argv, 8, 8);
     return Verdict(diff > min,
                    "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) + " wanted)");

@@ -137,29 +137,45 @@ TEST_F(UiLayoutTest, PressesGoToTheTopmostControlThroughTextsAndButtonIcons) {
 }
 
 // A key stands for several controls in order: Esc resumes a paused game, else pauses it.
-TEST_F(UiLayoutTest, AKeyPressesTheFirstShownControlOfItsNames) {
-  int pauses = 0, resumes = 0;
-  GameObject* panel = nullptr;
+TEST_F(UiLayoutTest, AKeyPressesTheTopmostShownControlOfTheFirstRoleShown) {
+  int pauses = 0, resumes = 0, phoneBacks = 0;
+  GameObject *panel = nullptr, *phone = nullptr;
   Button* resume = nullptr;
   Launch([&](Engine& e) {
-    e.CreateObject("PauseBtn")->AddComponent<Button>()->onClick.Add([&] { ++pauses; });
+    GameObject* pause = e.CreateObject("AnyName");
+    pause->AddComponent<Button>()->onClick.Add([&] { ++pauses; });
+    pause->AddComponent<ControlRole>(Role::Pause);
     panel = e.CreateObject("pausepanel");
     resume = e.CreateObject("Resume", panel)->AddComponent<Button>();
+    resume->gameObject().AddComponent<ControlRole>(Role::Back);
     resume->onClick.Add([&] { ++resumes; });
     panel->SetActive(false);
+    phone = e.CreateObject("phone");
+    GameObject* back = e.CreateObject("BackBtn", phone);
+    back->AddComponent<Button>()->onClick.Add([&] { ++phoneBacks; });
+    back->AddComponent<ControlRole>(Role::Back);
+    phone->SetActive(false);
+    e.CreateObject("PauseBtn")->AddComponent<Button>();  // the name alone is no role
   });
-  const std::vector<std::string> names = {"Resume", "PauseBtn"};
-  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names));
-  EXPECT_EQ(pauses, 1);
+  const std::vector<Role> esc = RolesForKey(SDLK_ESCAPE);
+  EXPECT_TRUE(PressControl(LayoutUi(*engine_, 1280, 720), esc));
+  EXPECT_EQ(pauses, 1) << "no back control shown: pause";
   EXPECT_EQ(resumes, 0) << "a hidden control is not pressed";
   panel->SetActive(true);
-  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names));
+  EXPECT_TRUE(PressControl(LayoutUi(*engine_, 1280, 720), esc));
   EXPECT_EQ(resumes, 1);
   EXPECT_EQ(pauses, 1);
+  phone->SetActive(true);
+  EXPECT_TRUE(PressControl(LayoutUi(*engine_, 1280, 720), esc));
+  EXPECT_EQ(phoneBacks, 1) << "the back control on top first";
+  EXPECT_EQ(resumes, 1);
+  phone->SetActive(false);
   resume->interactable = false;
-  EXPECT_TRUE(PressNamedControl(LayoutUi(*engine_, 1280, 720), names)) << "the next name takes over";
+  EXPECT_TRUE(PressControl(LayoutUi(*engine_, 1280, 720), esc)) << "the next role takes over";
   EXPECT_EQ(pauses, 2);
-  EXPECT_FALSE(PressNamedControl(LayoutUi(*engine_, 1280, 720), {"NoSuchBtn"}));
+  EXPECT_FALSE(PressControl(LayoutUi(*engine_, 1280, 720), RolesForKey(SDLK_m)));
+  EXPECT_EQ(KeyForGamepadButton(SDL_CONTROLLER_BUTTON_BACK), SDLK_ESCAPE);
+  EXPECT_EQ(KeyForGamepadButton(SDL_CONTROLLER_BUTTON_START), SDLK_ESCAPE);
 }
 
 // A turned wheel turns its sectors with it about its own centre; objects outside it stay as they are.

@@ -164,17 +164,23 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
   if (ev.toBackground) AdsOverlay::AppMoved(false);
   if (ev.toForeground) AdsOverlay::AppMoved(true);
   bool covered = screen.ads->HandleInput(ev.pointer, engine.time().unscaledTime, fw, fh);
+  for (const auto& [id, touch] : ev.touches)
+    covered = screen.ads->HandleInput(touch, engine.time().unscaledTime, fw, fh) || covered;
   Pointer pointer = ev.pointer;
   if (covered) pointer = {};
   screen.ui->HandleInput(engine, pointer, fw, fh);
+  for (const auto& [id, touch] : ev.touches) {  // every finger is a pointer of its own
+    screen.ui->HandleInput(engine, covered ? Pointer{} : touch, fw, fh, id);
+    if (touch.released) screen.ui->Drop(id);
+  }
   FeedText(*screen.ui, ev);
   if (covered || screen.ui->editingText()) return;  // typing is no driving
   for (SDL_Keycode key : ev.keysPressed)
     if (!RolesForKey(key).empty()) PressControl(LayoutUi(engine, fw, fh), RolesForKey(key));
   UiLayer& ui = *screen.ui;
   InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
-                          FromTouch(ui.heldControl(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
-  look.Feed(pointer, !ui.heldControl().empty(), screen.window->gamepad(), engine.time().unscaledDeltaTime);
+                          FromTouch(ui.heldControls(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
+  look.Feed(pointer, !ui.heldControls().empty(), screen.window->gamepad(), engine.time().unscaledDeltaTime);
   if (const ThirdPersonCamera* onFoot = ThirdPersonCamera::Live()) onFoot->ToGround(in.moveX, in.moveY);
   // Written only when the player's input changes: the state holds until changed, and others may write it too.
   if (in == last) return;

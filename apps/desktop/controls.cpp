@@ -53,15 +53,16 @@ InputState FromGamepad(SDL_GameController* pad) {
   return in;
 }
 
-InputState FromTouch(const std::string& held, float wheelDegrees, MobileControllerMode mode) {
+InputState FromTouch(const std::vector<std::string>& held, float wheelDegrees, MobileControllerMode mode) {
+  auto holds = [&held](const char* name) { return std::find(held.begin(), held.end(), name) != held.end(); };
   TouchSteering touch;
-  touch.leftHeld = held == "SteerLeft";
-  touch.rightHeld = held == "SteerRight";
-  touch.wheelDegrees = held == "SteeringWheel" ? wheelDegrees : 0;
+  touch.leftHeld = holds("SteerLeft");
+  touch.rightHeld = holds("SteerRight");
+  touch.wheelDegrees = holds("SteeringWheel") ? wheelDegrees : 0;
   InputState in;
   in.steer = SteerFromTouch(mode, touch);
-  in.throttle = held == "Accelerate" ? 1.0f : 0.0f;
-  in.brake = held == "BrakeBtn" ? 1.0f : 0.0f;
+  in.throttle = holds("Accelerate") ? 1.0f : 0.0f;
+  in.brake = holds("BrakeBtn") ? 1.0f : 0.0f;
   return in;
 }
 

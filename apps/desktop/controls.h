@@ -24,7 +24,7 @@ InputState FromKeys(const Uint8* keys);
 InputState FromGamepad(SDL_GameController* pad);
 // The on-screen driving controls held by the pointer (an object's name), in the package's controller mode: the
 // steer buttons or the wheel turned by `wheelDegrees`, the gas and the brake.
-InputState FromTouch(const std::string& held, float wheelDegrees, MobileControllerMode mode);
+InputState FromTouch(const std::vector<std::string>& held, float wheelDegrees, MobileControllerMode mode);
 // The stronger of two readings on each axis, either handbrake.
 InputState Combine(const InputState& a, const InputState& b);
 

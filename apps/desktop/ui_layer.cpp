@@ -127,46 +127,66 @@ void Shine(ImDrawList* dl, const Rect& r, float speed, double time) {
 
 }  // namespace
 
-void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height) {
-  pointerX_ = p.x;
-  pointerY_ = p.y;
+void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height, long long id) {
+  if (id == kMouse) {
+    pointerX_ = p.x;
+    pointerY_ = p.y;
+  }
+  Held& me = pointers_[id];
   std::vector<UiItem> items = LayoutUi(engine, width, height);
   if (KeyboardInput(items, p, width, height)) {
-    held_.clear();
-    wheelDegrees_ = 0;
+    me.held.clear();
+    me.wheelDegrees = 0;
     capturing_ = true;
     return;
   }
   int hit = HitTest(items, p.x, p.y, height);
   if (p.pressed) {
-    pressed_ = hit >= 0 ? items[hit].object : nullptr;
+    me.pressed = hit >= 0 ? items[hit].object : nullptr;
     dragging_ = hit >= 0 && items[hit].slider && items[hit].slider->interactable ? items[hit].slider : nullptr;
     focused_ = hit >= 0 && items[hit].input && items[hit].input->interactable ? items[hit].input : nullptr;
-  }
-  if (p.pressed) {
     int top = TopmostAt(items, p.x, p.y, height);
-    touched_ = top >= 0 ? items[top].object : nullptr;
-    if (top >= 0) grabAngle_ = AngleAround(items[top].rect, p.x, p.y);
+    me.touched = top >= 0 ? items[top].object : nullptr;
+    if (top >= 0) me.grabAngle = AngleAround(items[top].rect, p.x, p.y);
   }
-  held_.clear();
-  wheelDegrees_ = 0;
-  if (touched_ && p.down) {
-    const Rect* r = RectOf(items, touched_.get());
-    bool wheel = touched_->name == "SteeringWheel";
-    if (r && (wheel || r->Contains(p.x, p.y))) held_ = touched_->name;
-    if (r && wheel) wheelDegrees_ = std::remainder(AngleAround(*r, p.x, p.y) - grabAngle_, 360.0f);
+  me.held.clear();
+  me.wheelDegrees = 0;
+  if (me.touched && p.down) {
+    const Rect* r = RectOf(items, me.touched.get());
+    bool wheel = me.touched->name == "SteeringWheel";
+    if (r && (wheel || r->Contains(p.x, p.y))) me.held = me.touched->name;
+    if (r && wheel) me.wheelDegrees = std::remainder(AngleAround(*r, p.x, p.y) - me.grabAngle, 360.0f);
   }
   if (dragging_ && p.down) {
     for (const UiItem& item : items)
       if (item.slider == dragging_.get()) SlideTo(*dragging_, item.rect, p.x);
   }
   if (p.released) {
-    if (hit >= 0 && pressed_ == items[hit].object && items[hit].button) items[hit].button->Press();
-    pressed_ = nullptr;
+    if (hit >= 0 && me.pressed == items[hit].object && items[hit].button) items[hit].button->Press();
+    me.pressed = nullptr;
+    me.touched = nullptr;
     dragging_ = nullptr;
-    touched_ = nullptr;
   }
   capturing_ = static_cast<bool>(dragging_) || (hit >= 0 && Interactive(items[hit]));
+}
+
+const std::string& UiLayer::heldControl() const {
+  static const std::string kNone;
+  auto it = pointers_.find(kMouse);
+  return it == pointers_.end() ? kNone : it->second.held;
+}
+
+std::vector<std::string> UiLayer::heldControls() const {
+  std::vector<std::string> out;
+  for (const auto& [id, p] : pointers_)
+    if (!p.held.empty()) out.push_back(p.held);
+  return out;
+}
+
+float UiLayer::wheelDegrees() const {
+  for (const auto& [id, p] : pointers_)
+    if (p.held == "SteeringWheel") return p.wheelDegrees;
+  return 0;
 }
 
 bool UiLayer::KeyboardFor(const std::vector<UiItem>& items, float width, float height, Keyboard& out) const {
@@ -261,7 +281,8 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   }
   if (item.button) {
     bool on = item.button->interactable;
-    bool down = on && hovered && pressed_ == item.object;
+    bool down = false;
+    for (const auto& [id, p] : pointers_) down = down || (on && p.pressed == item.object && (hovered || id != kMouse));
     ImU32 colour = !on       ? Rgba(0.35f, 0.35f, 0.38f, 0.9f)
                    : down    ? Rgba(0.1f, 0.3f, 0.6f, 0.95f)
                    : hovered ? Rgba(0.3f, 0.55f, 0.95f, 0.95f)

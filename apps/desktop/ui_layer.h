@@ -1,6 +1,8 @@
 #pragma once
 // The game's user interface drawn with Dear ImGui draw lists, and the mouse and keyboard fed to its widgets.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "apps/desktop/keyboard.h"
 #include "apps/desktop/scene_view.h"
@@ -22,8 +24,13 @@ class UiLayer {
  public:
   explicit UiLayer(ImFont* font) : font_(font) {}
 
-  // Between engine frames: presses buttons on release, drags sliders, focuses and edits text inputs.
-  void HandleInput(const Engine& engine, const Pointer& pointer, float width, float height);
+  static constexpr long long kMouse = -1;  // the mouse's pointer; each finger on a touch screen is one of its own
+
+  // Between engine frames, once for each pointer: presses buttons on release, drags sliders, focuses and edits text
+  // inputs; each pointer holds what it went down on, so one finger can hold the gas while another steers.
+  void HandleInput(const Engine& engine, const Pointer& pointer, float width, float height, long long id = kMouse);
+  // Forgets a pointer that is gone (a finger lifted, its release handled).
+  void Drop(long long id) { pointers_.erase(id); }
   void TypeText(const std::string& utf8);
   void Backspace();
   void Unfocus() { focused_ = nullptr; }
@@ -32,11 +39,13 @@ class UiLayer {
   bool KeyboardFor(const std::vector<UiItem>& items, float width, float height, Keyboard& out) const;
   // True while the pointer is on a control or drags one, so the game's own pointer use can stand aside.
   bool capturesPointer() const { return capturing_; }
-  // The name of the object the pointer holds down (a finger resting on a control), empty when none; a control is
-  // held while the pointer stays on it, a steering wheel while the pointer is down.
-  const std::string& heldControl() const { return held_; }
+  // The name of the object the mouse holds down, empty when none; a control is held while the pointer stays on it,
+  // a steering wheel while the pointer is down.
+  const std::string& heldControl() const;
+  // The names of the objects every pointer holds down, in no particular order.
+  std::vector<std::string> heldControls() const;
   // How far the held wheel is turned since it was grabbed, degrees clockwise, within -180..180.
-  float wheelDegrees() const { return wheelDegrees_; }
+  float wheelDegrees() const;
 
   // Inside an ImGui frame: draws every laid-out widget onto the background draw list; navigation displays show
   // the shapes of `view` around their player.
@@ -49,12 +58,16 @@ class UiLayer {
   void DrawKeyboard(const Keyboard& kb, float scale) const;
 
   ImFont* font_;
-  Ref<GameObject> pressed_;  // the object a press went down on
+  // What one pointer went down on and holds.
+  struct Held {
+    Ref<GameObject> pressed;  // the object a press went down on
+    Ref<GameObject> touched;  // what the pointer went down on, control or not
+    std::string held;
+    float grabAngle = 0, wheelDegrees = 0;
+  };
+  std::map<long long, Held> pointers_;
   Ref<Slider> dragging_;
   Ref<InputField> focused_;
-  Ref<GameObject> touched_;  // what the pointer went down on, control or not
-  std::string held_;
-  float grabAngle_ = 0, wheelDegrees_ = 0;
   float pointerX_ = -1, pointerY_ = -1;
   bool capturing_ = false;
   bool shifted_ = false;  // the keyboard types capitals

@@ -85,12 +85,18 @@ FrameEvents Window::Poll() {
         ev.quit = true;
         break;
       case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         mouseX_ = static_cast<float>(e.motion.x);
         mouseY_ = static_cast<float>(e.motion.y);
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        Finger(e.tfinger);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come alone
         mouseX_ = static_cast<float>(e.button.x);
         mouseY_ = static_cast<float>(e.button.y);
         mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
@@ -131,7 +137,25 @@ FrameEvents Window::Poll() {
   ev.pointer.x = mouseX_ * fx;
   ev.pointer.y = mouseY_ * fy;
   ev.pointer.down = mouseDown_;
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    ev.touches.emplace_back(it->first, it->second);
+    it->second.pressed = false;
+    it = it->second.released ? fingers_.erase(it) : std::next(it);
+  }
   return ev;
+}
+
+void Window::Finger(const SDL_TouchFingerEvent& f) {
+  int w = 1, h = 1;
+  DrawableSize(w, h);
+  Pointer& p = fingers_[static_cast<long long>(f.fingerId)];
+  p.x = f.x * static_cast<float>(w);
+  p.y = f.y * static_cast<float>(h);
+  if (f.type == SDL_FINGERDOWN) p.down = p.pressed = true;
+  if (f.type == SDL_FINGERUP) {
+    p.down = false;
+    p.released = true;
+  }
 }
 
 void Window::ToggleFullscreen() {

@@ -2,6 +2,7 @@
 // The SDL2 window with its OpenGL 3.3 core context and Dear ImGui, and the input events of one frame.
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ namespace patrol::desktop {
 
 // What the player did since the last frame.
 struct FrameEvents {
-  Pointer pointer;
+  Pointer pointer;  // the mouse
+  // Each finger on a touch screen, by its id: those down and those lifted this frame.
+  std::vector<std::pair<long long, Pointer>> touches;
   std::string typed;  // text entered, UTF-8
   int backspaces = 0;
   bool enter = false;
@@ -47,12 +50,14 @@ class Window {
 
  private:
   Window() = default;
+  void Finger(const SDL_TouchFingerEvent& f);
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   ImFont* font_ = nullptr;
   bool imgui_ = false;
   SDL_GameController* pad_ = nullptr;
   BackgroundWatch background_;
+  std::map<long long, Pointer> fingers_;
   bool mouseDown_ = false;
   float mouseX_ = -1, mouseY_ = -1;
 };

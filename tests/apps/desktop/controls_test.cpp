@@ -65,7 +65,7 @@ TEST(Controls, HeldOnScreenControlsInBothSteeringModes) {
       {"BrakeBtn", 0, M::SteeringWheel, State(0, 0, 0, 1, 0, false)},
       {"", 0, M::TouchButtons, State(0, 0, 0, 0, 0, false)},
   };
-  for (const Case& c : cases) EXPECT_EQ(FromTouch(c.held, c.wheel, c.mode), c.expected) << c.held << " " << c.wheel;
+  for (const Case& c : cases) EXPECT_EQ(FromTouch({c.held}, c.wheel, c.mode), c.expected) << c.held << " " << c.wheel;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -295,6 +296,48 @@ TEST_F(UiLayoutTest, AHeldWheelTurnsWithThePointer) {
   ui.HandleInput(*engine_, At(0, 200, false, false, true), 1280, 720);
   EXPECT_EQ(ui.heldControl(), "");
   EXPECT_EQ(ui.wheelDegrees(), 0);
+}
+
+// Each finger is a pointer of its own: one holds the gas while another steers and a third taps a button; the mouse
+// is one more.
+TEST_F(UiLayoutTest, EveryFingerHoldsWhatItWentDownOn) {
+  int taps = 0;
+  Launch([&](Engine& e) {
+    auto control = [&e](const char* name, float x) {
+      GameObject* o = e.CreateObject(name);
+      o->AddComponent<UiRect>(x, 500, 100, 100);
+      return o->AddComponent<Button>();
+    };
+    control("SteerLeft", 0);
+    control("Accelerate", 1000);
+    control("Lights", 500)->onClick.Add([&] { ++taps; });
+  });
+  UiLayer ui(nullptr);
+  auto feed = [&](long long id, Pointer p) { ui.HandleInput(*engine_, p, 1280, 720, id); };
+  auto held = [&] {
+    std::vector<std::string> h = ui.heldControls();
+    std::sort(h.begin(), h.end());
+    return h;
+  };
+  feed(1, At(1050, 550, true, true, false));  // gas
+  feed(2, At(50, 550, true, true, false));    // steer left
+  EXPECT_EQ(held(), (std::vector<std::string>{"Accelerate", "SteerLeft"}));
+  InputState in = FromTouch(ui.heldControls(), 0, MobileControllerMode::TouchButtons);
+  EXPECT_FLOAT_EQ(in.throttle, 1);
+  EXPECT_LT(in.steer, 0);
+  feed(3, At(550, 550, true, true, false));
+  feed(3, At(550, 550, false, false, true));  // a tap with a third finger, the other two still down
+  ui.Drop(3);
+  EXPECT_EQ(taps, 1);
+  feed(1, At(1050, 550, true, false, false));
+  feed(2, At(300, 550, true, false, false));  // slid off the steer button: it lets go, the gas stays held
+  EXPECT_EQ(held(), (std::vector<std::string>{"Accelerate"}));
+  feed(1, At(1050, 550, false, false, true));
+  ui.Drop(1);
+  EXPECT_TRUE(ui.heldControls().empty());
+  ui.HandleInput(*engine_, At(550, 550, true, true, false), 1280, 720);  // the mouse
+  EXPECT_EQ(ui.heldControl(), "Lights");
+  EXPECT_EQ(ui.heldControls(), std::vector<std::string>{"Lights"});
 }
 
 }  // namespace

@@ -20,7 +20,16 @@ Sdk::Sdk(Engine& engine, Network& network) : engine_(engine), network_(network),
   Live().push_back(this);
 }
 
-Sdk::~Sdk() { std::erase(Live(), this); }
+// The game is going away, so a reward still queued can no longer be paid; the player is told in the log.
+Sdk::~Sdk() {
+  std::erase(Live(), this);
+  for (; !queue_.empty(); queue_.pop()) {
+    if (queue_.top().reward) {
+      Log::Warning("Ads SDK: a reward the network reported was lost: the app ended before it could be delivered");
+      break;
+    }
+  }
+}
 
 Sdk* Sdk::Current() { return Live().empty() ? nullptr : Live().back(); }
 
@@ -199,9 +208,11 @@ bool Sdk::EarnReward() {
   std::shared_ptr<Showing> s = onScreen_ ? onScreen_ : lastShown_;
   if (!s) return false;
   if (!HasReward(s->ad->format())) return true;  // an interstitial or app-open ad has no reward to report
-  Post(0, [s] {
-    if (s->onReward) s->onReward(Reward{});
-  });
+  queue_.push(Pending{now(), order_++,
+                      [s] {
+                        if (s->onReward) s->onReward(Reward{});
+                      },
+                      false, true});
   return true;
 }
 

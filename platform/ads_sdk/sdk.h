@@ -78,6 +78,7 @@ class Sdk : public FrameSystem {
     uint64_t order;
     std::function<void()> fn;
     bool appState = false;  // an app-state notification: delivered after the frame's ad events
+    bool reward = false;    // a reward the network reported
     bool operator>(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
   };
   struct Showing {

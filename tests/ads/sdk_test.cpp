@@ -150,6 +150,22 @@ TEST_F(SdkTest, WithoutAutoPlayTheRewardCanArriveAfterTheClose) {
   EXPECT_FALSE(sdk.CloseAd()) << "nothing left on screen";
 }
 
+// A reward reported in the frame the app ends (a restart) cannot be paid any more; the log says it was lost.
+TEST_F(SdkTest, RewardReportedAsTheAppEndsIsLoggedAsLost) {
+  network->autoPlay = false;
+  Sdk& sdk = Launch();
+  auto ad = LoadedRewarded();
+  bool paid = false;
+  ad->Show([&](Reward) { paid = true; });
+  Frames(2);
+  ASSERT_TRUE(sdk.EarnReward());
+  std::size_t lines = Log::Lines().size();
+  fx.engine.reset();
+  EXPECT_FALSE(paid);
+  ASSERT_EQ(Log::Lines().size(), lines + 1);
+  EXPECT_NE(Log::Lines().back().text.find("a reward the network reported was lost"), std::string::npos);
+}
+
 TEST_F(SdkTest, ShowsThatCannotOpenRaiseOnlyTheFailure) {
   Sdk& sdk = Launch();
   network->autoPlay = false;

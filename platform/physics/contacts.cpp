@@ -44,10 +44,12 @@ void Contacts::Note(const btPersistentManifold& m) {
     Key key = KeyOf(ca, cb);
     PairMap& pairs = trigger ? triggers_ : touching_;
     auto it = pairs.find(key);
-    if (it != pairs.end()) {
+    if (it != pairs.end() && it->second.a && it->second.b) {
       it->second.seen = stamp_;
       continue;
     }
+    // A pair of colliders that are gone, whose addresses new ones took: the new pair begins of its own.
+    if (it != pairs.end()) pairs.erase(it);
     if (pt.getDistance() > kTouching) continue;
     pairs.emplace(key, Pair{ca, cb, nextOrder_++, stamp_});
     if (trigger) {

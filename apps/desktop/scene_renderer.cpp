@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "apps/desktop/art/town_drawer.h"
 #include "apps/desktop/gl.h"
+#include "apps/desktop/gl_program.h"
 #include "apps/desktop/meshes.h"
 #include "platform/log.h"
 
@@ -96,37 +98,6 @@ void main() { fragColor = vec4(vColor, 1.0); }
 
 constexpr int kSkyColumns = 48, kSkyRows = 32;
 
-unsigned Compile(unsigned kind, const char* source) {
-  unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  int ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[1024];
-    glGetShaderInfoLog(s, sizeof text, nullptr, text);
-    Log::Error(std::string("desktop: shader did not compile: ") + text);
-  }
-  return s;
-}
-
-unsigned Link(const char* vertex, const char* fragment) {
-  unsigned p = glCreateProgram();
-  unsigned v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  int ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 int U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void Set3(unsigned program, const char* name, const Vector3& v) { glUniform3f(U(program, name), v.x, v.y, v.z); }
 void SetColor3(unsigned program, const char* name, const Color& c) { glUniform3f(U(program, name), c.r, c.g, c.b); }
@@ -149,9 +120,10 @@ bool NormalMatrix(const Mat4& m, float out[9]) {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  shapeProgram_ = Link(kShapeVertex, kShapeFragment);
-  skyProgram_ = Link(kSkyVertex, kSkyFragment);
+  shapeProgram_ = LinkProgram(kShapeVertex, kShapeFragment);
+  skyProgram_ = LinkProgram(kSkyVertex, kSkyFragment);
   MakeSkyGrid();
+  town_ = std::make_unique<art::TownDrawer>();
   for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
     MeshData data = MakeMesh(static_cast<ShapeKind>(k));
     Mesh& m = meshes_[k];
@@ -225,6 +197,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
+  town_->Draw(view, viewProj);  // first: its buildings hide much of the ground, whose hidden pixels are then skipped
   DrawShapes(view, viewProj, false);
   // The sky after the solid shapes, so that its pixels are worked out only where it shows.
   glDepthMask(GL_FALSE);

@@ -1,8 +1,13 @@
 #pragma once
 // Draws a SceneView with OpenGL 3.3: a sky gradient, then lit, fogged shapes.
 #include <array>
+#include <memory>
 
 #include "apps/desktop/scene_view.h"
+
+namespace patrol::desktop::art {
+class TownDrawer;
+}
 
 namespace patrol::desktop {
 
@@ -31,6 +36,7 @@ class SceneRenderer {
   unsigned skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
   int skyIndexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
+  std::unique_ptr<art::TownDrawer> town_;
 };
 
 }  // namespace patrol::desktop

@@ -105,6 +105,33 @@ void ReadRenderSettings(const Engine& engine, SceneView& view) {
 
 }  // namespace
 
+art::TownPlan ReadTownPlan(const Engine& engine, const std::vector<DrawItem>& items) {
+  art::TownPlan plan;
+  const GameObject* map = nullptr;
+  engine.ForEachObject([&](GameObject& o) {
+    if (!map && o.name == "Map" && o.activeInHierarchy()) map = &o;
+  });
+  if (!map) return plan;
+  for (const auto& child : map->children()) {
+    const Shape* s = child->GetComponent<Shape>();
+    if (!s) continue;
+    if (child->name == "Ground") plan.groundHalf = std::max(s->size.x, s->size.z) * 0.5f;
+    if (s->kind != ShapeKind::Box || s->size.y > 0.5f || std::max(s->size.x, s->size.z) < 10) continue;
+    Vector3 p = child->transform.position() + s->offset;
+    art::GroundRect r{p.x, p.z, s->size.x, s->size.z};
+    bool lot = child->name.find("Lot") != std::string::npos || child->name.find("Access") != std::string::npos;
+    (lot ? plan.lots : plan.streets).push_back(r);
+    if (child->name == "StationLot") plan.stationLot = r;
+  }
+  // Small things standing on the ground (trees, props, markers, figures) keep their places free of buildings.
+  for (const DrawItem& item : items) {
+    Vector3 centre = item.model.TransformPoint({0, 0, 0});
+    Vector3 extent = item.model.TransformPoint({0.5f, 0.5f, 0.5f}) - centre;
+    if (std::fabs(extent.x) < 15 && std::fabs(extent.z) < 15 && centre.y < 15) plan.keepClear.push_back(centre);
+  }
+  return plan;
+}
+
 ViewPose FramingView(const std::vector<DrawItem>& items) {
   ViewPose pose;
   if (items.empty()) {
@@ -133,6 +160,9 @@ SceneView CollectScene(const Engine& engine) {
   SceneView view;
   engine.ForEachObject([&](GameObject& o) { AddShapes(o, view.items); });
   ReadRenderSettings(engine, view);
+  engine.ForEachObject(
+      [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
+  view.town = ReadTownPlan(engine, view.items);
   const Camera* cam = ViewCamera(engine);
   view.camera = cam ? CameraPose(*cam) : FramingView(view.items);
   return view;

@@ -1,0 +1,45 @@
+#pragma once
+// A mesh of many coloured pieces built in code, drawn in one call: the town's buildings, streets and trees.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/shape.h"
+
+namespace patrol::desktop::art {
+
+// Per vertex: position xyz, normal xyz, colour rgb, and 1 where the piece glows at night (windows, lamps).
+inline constexpr int kArtVertexFloats = 10;
+
+struct ArtMesh {
+  std::vector<float> vertices;
+  std::vector<uint32_t> indices;
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};  // bounds of what was added
+
+  // A flat four-cornered face; `outward` tells which side faces out (the winding follows it).
+  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward, Color color, float glow = 0);
+  void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Color color, float glow = 0);
+  bool empty() const { return indices.empty(); }
+
+ private:
+  uint32_t Vertex(Vector3 p, Vector3 n, Color c, float glow);
+};
+
+// Where a piece stands: local x runs along a street front, y up, z away from the street; the frame's axes are
+// world axes turned in quarter turns, so boxes stay boxes.
+struct Frame {
+  Vector3 origin;
+  Vector3 along{1, 0, 0};
+  Vector3 out{0, 0, 1};
+  Vector3 At(Vector3 local) const { return origin + along * local.x + Vector3{0, local.y, 0} + out * local.z; }
+};
+
+// A box from its local centre and size.
+void Box(ArtMesh& m, const Frame& f, Vector3 centre, Vector3 size, Color color, float glow = 0);
+// A roof with two slopes over the box `centre`/`size`, its ridge along local x at the box's top plus `rise`.
+void GableRoof(ArtMesh& m, const Frame& f, Vector3 centre, Vector3 size, float rise, Color color);
+// An upright prism or cone of `sides` sides round `base` (its bottom centre); `topRadius` 0 makes a point.
+void Column(ArtMesh& m, Vector3 base, float radius, float topRadius, float height, int sides, Color color,
+            float glow = 0);
+
+}  // namespace patrol::desktop::art

@@ -1,0 +1,119 @@
+#include "apps/desktop/art/buildings.h"
+
+#include <iterator>
+
+namespace patrol::desktop::art {
+namespace {
+
+constexpr Color kWindow{0.28f, 0.36f, 0.46f, 1};  // glass by day; it glows warm at night where lit
+constexpr Color kDoor{0.38f, 0.24f, 0.14f, 1};
+constexpr Color kFrameWhite{0.92f, 0.92f, 0.88f, 1};
+constexpr Color kWalls[] = {{0.93f, 0.86f, 0.70f, 1},
+                            {0.80f, 0.88f, 0.92f, 1},
+                            {0.95f, 0.78f, 0.66f, 1},
+                            {0.86f, 0.90f, 0.74f, 1},
+                            {0.90f, 0.90f, 0.88f, 1}};
+constexpr Color kRoofs[] = {{0.62f, 0.24f, 0.18f, 1}, {0.35f, 0.30f, 0.32f, 1}, {0.50f, 0.33f, 0.22f, 1}};
+constexpr Color kSigns[] = {
+    {0.85f, 0.20f, 0.22f, 1}, {0.15f, 0.55f, 0.75f, 1}, {0.95f, 0.70f, 0.15f, 1}, {0.30f, 0.65f, 0.35f, 1}};
+
+template <typename T, size_t N>
+const T& Pick(const T (&table)[N], unsigned seed) {
+  return table[seed % N];
+}
+
+// Three windows in four lit at night, picked by the seed and the window's place.
+float Lit(unsigned seed, int i) { return ((seed * 2654435761u + static_cast<unsigned>(i) * 40503u) >> 7) % 4 ? 1 : 0; }
+
+// A window on the front: a pane just proud of the wall in a white frame (one face each, they are many).
+void Window(ArtMesh& m, const Frame& f, float x, float y, float w, float h, float glow) {
+  auto pane = [&](float z, float grow, Color c, float g) {
+    float hw = w / 2 + grow, hh = h / 2 + grow;
+    m.Quad(f.At({x - hw, y - hh, z}), f.At({x + hw, y - hh, z}), f.At({x + hw, y + hh, z}), f.At({x - hw, y + hh, z}),
+           f.out * -1, c, g);
+  };
+  pane(-0.03f, 0.12f, kFrameWhite, 0);
+  pane(-0.06f, 0, kWindow, glow);
+}
+
+}  // namespace
+
+void House(ArtMesh& m, const Frame& f, unsigned seed) {
+  const float w = 8.5f, h = 5.2f, d = 8;
+  Box(m, f, {0, h / 2, d / 2 + 2}, {w, h, d}, Pick(kWalls, seed));
+  GableRoof(m, f, {0, h / 2, d / 2 + 2}, {w + 0.6f, h, d + 0.8f}, 2.6f, Pick(kRoofs, seed / 5));
+  Box(m, f, {-2.2f, 1.05f, 1.94f}, {1.1f, 2.1f, 0.12f}, kDoor);
+  Frame front = f;  // the house stands 2 m back, behind its front garden
+  front.origin = f.At({0, 0, 2});
+  Window(m, front, 1.6f, 1.6f, 2.0f, 1.2f, Lit(seed, 0));
+  Window(m, front, -2.2f, 3.9f, 1.4f, 1.0f, Lit(seed, 1));
+  Window(m, front, 1.6f, 3.9f, 1.4f, 1.0f, Lit(seed, 2));
+  Box(m, f, {0, 0.45f, 0.4f}, {w + 1, 0.9f, 0.25f}, {0.30f, 0.52f, 0.26f, 1});  // hedge along the front garden
+}
+
+void Shop(ArtMesh& m, const Frame& f, unsigned seed) {
+  const float w = 12, h = 4.6f, d = 10;
+  Box(m, f, {0, h / 2, d / 2}, {w, h, d}, Pick(kWalls, seed + 2));
+  Box(m, f, {0, h + 0.3f, d / 2}, {w + 0.3f, 0.6f, d + 0.3f}, {0.55f, 0.55f, 0.55f, 1});  // parapet
+  Window(m, f, -1.5f, 1.6f, 7.5f, 2.2f, 1);  // the shop window stays lit in the evening
+  Box(m, f, {4.2f, 1.15f, -0.06f}, {1.6f, 2.3f, 0.12f}, kDoor);
+  const Color& sign = Pick(kSigns, seed);
+  Box(m, f, {0, 3.7f, -0.15f}, {w - 1, 0.9f, 0.3f}, sign, 1);
+  Box(m, f, {0, 3.0f, -1.0f}, {w, 0.12f, 2.0f}, {sign.r * 0.7f, sign.g * 0.7f, sign.b * 0.7f, 1});  // awning
+}
+
+void ApartmentBlock(ArtMesh& m, const Frame& f, unsigned seed) {
+  const float w = 14, h = 19, d = 12;
+  Box(m, f, {0, h / 2, d / 2 + 1}, {w, h, d}, Pick(kWalls, seed + 1));
+  Box(m, f, {0, h + 0.4f, d / 2 + 1}, {w + 0.4f, 0.8f, d + 0.4f}, {0.45f, 0.45f, 0.48f, 1});
+  Box(m, f, {0, 1.2f, 0.94f}, {2.4f, 2.4f, 0.12f}, kDoor);
+  Frame front = f;
+  front.origin = f.At({0, 0, 1});
+  for (int floor = 0; floor < 5; ++floor)
+    for (int col = 0; col < 4; ++col) {
+      if (floor == 0 && (col == 1 || col == 2)) continue;  // the entrance
+      Window(m, front, -5.1f + 3.4f * static_cast<float>(col), 2.2f + 3.5f * static_cast<float>(floor), 1.8f, 1.5f,
+             Lit(seed, floor * 4 + col));
+    }
+}
+
+void PoliceStation(ArtMesh& m, const Frame& f) {
+  const float w = 22, h = 7, d = 14;
+  constexpr Color kBlue{0.12f, 0.25f, 0.60f, 1};
+  Box(m, f, {0, h / 2, d / 2}, {w, h, d}, {0.93f, 0.94f, 0.96f, 1});
+  Box(m, f, {0, h + 0.3f, d / 2}, {w + 0.4f, 0.6f, d + 0.4f}, kBlue);
+  Box(m, f, {0, 3.2f, -0.08f}, {w, 0.5f, 0.16f}, kBlue);                           // the blue band of the force
+  Box(m, f, {0, 1.3f, -0.06f}, {2.6f, 2.6f, 0.12f}, {0.20f, 0.28f, 0.40f, 1}, 1);  // glass doors
+  Box(m, f, {0, 5.9f, -0.25f}, {6, 1.1f, 0.5f}, kBlue, 0);                         // the sign board
+  Box(m, f, {0, 5.9f, -0.52f}, {5, 0.5f, 0.05f}, {0.95f, 0.95f, 1, 1}, 1);         // its lit lettering strip
+  Box(m, f, {-1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);      // blue lamps by the door
+  Box(m, f, {1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);
+  for (int i = 0; i < 6; ++i) {
+    float x = (i < 3 ? -9.0f : 4.0f) + 2.5f * static_cast<float>(i % 3);
+    Window(m, f, x, 1.6f, 1.6f, 1.3f, 1);
+    Window(m, f, x, 5.0f, 1.6f, 1.3f, Lit(7, i));
+  }
+  Column(m, f.At({9, 0, -1.5f}), 0.12f, 0.12f, 9, 6, {0.7f, 0.7f, 0.7f, 1});  // flag pole
+  Box(m, f, {9.9f, 8.3f, -1.5f}, {1.8f, 1.1f, 0.05f}, kBlue);
+}
+
+void PetrolStation(ArtMesh& m, const Frame& f) {
+  constexpr Color kRed{0.85f, 0.18f, 0.15f, 1}, kPost{0.85f, 0.85f, 0.85f, 1};
+  Box(m, f, {0, 5.4f, 6}, {16, 0.6f, 9}, {0.95f, 0.95f, 0.95f, 1});  // the canopy over the pumps
+  Box(m, f, {0, 5.0f, 6}, {16.1f, 0.25f, 9.1f}, kRed, 1);            // its lit red edge
+  for (float x : {-6.5f, 6.5f})
+    for (float z : {2.5f, 9.5f}) Box(m, f, {x, 2.5f, z}, {0.4f, 5, 0.4f}, kPost);
+  for (float x : {-3.0f, 3.0f}) {
+    Box(m, f, {x, 0.2f, 6}, {1.4f, 0.4f, 5}, {0.7f, 0.7f, 0.7f, 1});
+    Box(m, f, {x, 1.1f, 6}, {0.8f, 1.6f, 0.5f}, kRed);  // a pump
+  }
+  Box(m, f, {0, 2, 15}, {10, 4, 6}, {0.95f, 0.92f, 0.84f, 1});  // the kiosk
+  Frame kiosk = f;
+  kiosk.origin = f.At({0, 0, 12});
+  Window(m, kiosk, -2, 1.7f, 4, 1.8f, 1);
+  Box(m, f, {9.5f, 3.5f, -0.5f}, {0.3f, 7, 0.3f}, kPost);  // the price sign
+  Box(m, f, {9.5f, 6.5f, -0.5f}, {2.2f, 2.2f, 0.4f}, kRed, 1);
+  Box(m, f, {9.5f, 5.0f, -0.5f}, {2.2f, 0.9f, 0.4f}, {0.95f, 0.8f, 0.2f, 1}, 1);
+}
+
+}  // namespace patrol::desktop::art

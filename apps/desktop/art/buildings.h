@@ -1,0 +1,17 @@
+#pragma once
+// The town's buildings, each built in its own frame: its front on local z = 0 facing the street, its body behind.
+#include "apps/desktop/art/art_mesh.h"
+
+namespace patrol::desktop::art {
+
+// Frontage width each kind of building takes along its street.
+inline constexpr float kHouseWidth = 11, kShopWidth = 14, kApartmentWidth = 16, kStationWidth = 24, kPetrolWidth = 22;
+
+// `seed` varies colours and which windows are lit.
+void House(ArtMesh& m, const Frame& f, unsigned seed);
+void Shop(ArtMesh& m, const Frame& f, unsigned seed);
+void ApartmentBlock(ArtMesh& m, const Frame& f, unsigned seed);
+void PoliceStation(ArtMesh& m, const Frame& f);
+void PetrolStation(ArtMesh& m, const Frame& f);
+
+}  // namespace patrol::desktop::art

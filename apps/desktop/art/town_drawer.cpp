@@ -1,0 +1,145 @@
+#include "apps/desktop/art/town_drawer.h"
+
+#include "apps/desktop/gl.h"
+#include "apps/desktop/gl_program.h"
+#include "apps/desktop/scene_view.h"
+
+namespace patrol::desktop::art {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in float aGlow;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+out float vGlow;
+void main() {
+  vWorld = aPosition;
+  vNormal = aNormal;
+  vColor = aColor;
+  vGlow = aGlow;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Sun and sky light as the scene's shapes have them; at night what glows (windows, lamps, signs) shines warm.
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+in float vGlow;
+uniform vec3 uEye;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uNight;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 light = mix(vec3(0.30, 0.30, 0.36), vec3(0.52, 0.54, 0.58), n.y * 0.5 + 0.5);
+  if (uSunOn != 0) light += uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.75;
+  if (uNight != 0) light *= 0.45;
+  vec3 color = vColor * light;
+  bool glows = uNight != 0 && vGlow > 0.5;
+  if (glows) color = mix(vec3(1.0, 0.82, 0.5), vColor, 0.25) * 1.1;
+  if (uFog != 0) {
+    float d = length(vWorld - uEye) * uFogDensity * (glows ? 0.5 : 1.0);
+    color = mix(uFogColor, color, exp(-d * d));
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+// Whether the box from `lo` to `hi` lies wholly outside one of the clip planes of `m`.
+bool OutOfView(const Mat4& m, Vector3 lo, Vector3 hi) {
+  for (int plane = 0; plane < 6; ++plane) {
+    int row = plane / 2;
+    float sign = plane % 2 ? -1.0f : 1.0f;
+    bool allOut = true;
+    for (int c = 0; c < 8 && allOut; ++c) {
+      Vector3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+      float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+      float v = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3);
+      allOut = w + sign * v < 0;
+    }
+    if (allOut) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TownDrawer::TownDrawer() { program_ = LinkProgram(kVertex, kFragment); }
+
+TownDrawer::~TownDrawer() {
+  Release();
+  if (program_) glDeleteProgram(program_);
+}
+
+void TownDrawer::Release() {
+  for (Piece& p : pieces_) {
+    glDeleteBuffers(1, &p.vbo);
+    glDeleteBuffers(1, &p.ebo);
+    glDeleteVertexArrays(1, &p.vao);
+  }
+  pieces_.clear();
+}
+
+void TownDrawer::Rebuild(const TownPlan& plan) {
+  Release();
+  builtFor_ = plan.streets;
+  for (auto& [cell, mesh] : BuildTown(plan)) {
+    if (mesh.empty()) continue;
+    Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), mesh.lo, mesh.hi};
+    glGenVertexArrays(1, &p.vao);
+    glBindVertexArray(p.vao);
+    glGenBuffers(1, &p.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &p.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
+    constexpr int kStride = kArtVertexFloats * sizeof(float);
+    const int sizes[] = {3, 3, 3, 1};
+    for (int a = 0, offset = 0; a < 4; offset += sizes[a], ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(static_cast<size_t>(offset) * sizeof(float)));
+    }
+    pieces_.push_back(p);
+  }
+  glBindVertexArray(0);
+}
+
+void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj) {
+  if (!program_ || view.town.streets.empty()) return;
+  if (view.town.streets != builtFor_) Rebuild(view.town);
+  unsigned p = program_;
+  glUseProgram(p);
+  glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  auto set3 = [&](const char* name, float x, float y, float z) { glUniform3f(glGetUniformLocation(p, name), x, y, z); };
+  set3("uEye", view.camera.eye.x, view.camera.eye.y, view.camera.eye.z);
+  Vector3 sun = view.sunDirection.Normalized();
+  set3("uSunDirection", sun.x, sun.y, sun.z);
+  set3("uSunColor", view.sunColor.r, view.sunColor.g, view.sunColor.b);
+  set3("uFogColor", view.fogColor.r, view.fogColor.g, view.fogColor.b);
+  glUniform1i(glGetUniformLocation(p, "uSunOn"), view.sunOn ? 1 : 0);
+  glUniform1i(glGetUniformLocation(p, "uNight"), view.night ? 1 : 0);
+  glUniform1i(glGetUniformLocation(p, "uFog"), view.fog ? 1 : 0);
+  glUniform1f(glGetUniformLocation(p, "uFogDensity"), view.fogDensity);
+  glFrontFace(GL_CW);  // the view turns the world's handedness over
+  for (const Piece& piece : pieces_) {
+    if (OutOfView(viewProj, piece.lo, piece.hi)) continue;
+    glBindVertexArray(piece.vao);
+    glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+}  // namespace patrol::desktop::art

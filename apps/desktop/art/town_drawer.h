@@ -1,0 +1,34 @@
+#pragma once
+// Draws the town built round the scene's streets: built once per street layout, in pieces, those out of view left.
+#include "apps/desktop/art/town.h"
+#include "apps/desktop/gl_math.h"
+
+namespace patrol::desktop {
+struct SceneView;
+}
+
+namespace patrol::desktop::art {
+
+class TownDrawer {
+ public:
+  TownDrawer();  // needs a current GL 3.3 context
+  ~TownDrawer();
+  TownDrawer(const TownDrawer&) = delete;
+  TownDrawer& operator=(const TownDrawer&) = delete;
+  void Draw(const SceneView& view, const Mat4& viewProj);
+
+ private:
+  struct Piece {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+    Vector3 lo, hi;
+  };
+  void Rebuild(const TownPlan& plan);
+  void Release();
+
+  unsigned program_ = 0;
+  std::vector<GroundRect> builtFor_;
+  std::vector<Piece> pieces_;
+};
+
+}  // namespace patrol::desktop::art

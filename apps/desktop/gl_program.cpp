@@ -1,0 +1,44 @@
+#include "apps/desktop/gl_program.h"
+
+#include <string>
+
+#include "apps/desktop/gl.h"
+#include "platform/log.h"
+
+namespace patrol::desktop {
+namespace {
+
+unsigned Compile(unsigned kind, const char* source) {
+  unsigned s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  int ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char text[1024];
+    glGetShaderInfoLog(s, sizeof text, nullptr, text);
+    Log::Error(std::string("desktop: shader did not compile: ") + text);
+  }
+  return s;
+}
+
+}  // namespace
+
+unsigned LinkProgram(const char* vertex, const char* fragment) {
+  unsigned p = glCreateProgram();
+  unsigned v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  int ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace patrol::desktop

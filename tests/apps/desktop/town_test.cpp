@@ -1,0 +1,107 @@
+// The town the desktop client builds round the gameplay map's streets: nothing tall stands on a road or a lot,
+// every face is wound to face out, the buildings have windows that glow at night, and the night is read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "apps/desktop/art/buildings.h"
+#include "apps/desktop/art/town.h"
+#include "apps/desktop/scene_view.h"
+#include "apps/sim/sim_app.h"
+#include "platform/log.h"
+
+namespace patrol::desktop {
+namespace {
+
+using art::ArtMesh;
+using art::kArtVertexFloats;
+
+Vector3 Position(const ArtMesh& m, uint32_t i) {
+  const float* v = &m.vertices[i * kArtVertexFloats];
+  return {v[0], v[1], v[2]};
+}
+
+// Every triangle's corners turn counter-clockwise about its stored normal (seen from outside, by the right hand).
+bool WoundOutward(const ArtMesh& m) {
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vector3 a = Position(m, m.indices[t]), b = Position(m, m.indices[t + 1]), c = Position(m, m.indices[t + 2]);
+    const float* n = &m.vertices[m.indices[t] * kArtVertexFloats + 3];
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), {n[0], n[1], n[2]}) <= 0) return false;
+  }
+  return true;
+}
+
+bool Glows(const ArtMesh& m) {
+  for (size_t i = 9; i < m.vertices.size(); i += kArtVertexFloats)
+    if (m.vertices[i] > 0.5f) return true;
+  return false;
+}
+
+bool Inside(const art::GroundRect& r, Vector3 p, float margin) {
+  return std::fabs(p.x - r.x) < r.width / 2 - margin && std::fabs(p.z - r.z) < r.depth / 2 - margin;
+}
+
+class TownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    app.Start("Gameplay");
+    SceneView view = CollectScene(*app.engine());
+    plan = view.town;
+  }
+  sim::SimApp app;
+  art::TownPlan plan;
+};
+
+TEST_F(TownTest, StreetsAndLotsOfTheMapAreFoundAndKeptFree) {
+  ASSERT_EQ(plan.streets.size(), 6u);  // the avenue, the boulevard and the four sides of the ring road
+  ASSERT_GT(plan.stationLot.width, 0);
+  art::TownPieces town = art::BuildTown(plan);
+  size_t vertices = 0;
+  for (const auto& [cell, mesh] : town) {
+    vertices += mesh.vertices.size() / kArtVertexFloats;
+    EXPECT_TRUE(WoundOutward(mesh));
+    for (size_t i = 0; i < mesh.vertices.size() / kArtVertexFloats; ++i) {
+      Vector3 p = Position(mesh, static_cast<uint32_t>(i));
+      if (p.y < 0.3f) continue;  // markings and kerbs lie on the road's edge
+      for (const art::GroundRect& r : plan.streets) ASSERT_FALSE(Inside(r, p, 0.1f)) << p.x << " " << p.y << " " << p.z;
+      for (const art::GroundRect& r : plan.lots) ASSERT_FALSE(Inside(r, p, 0.1f)) << p.x << " " << p.y << " " << p.z;
+    }
+  }
+  std::printf("town: %zu pieces, %zu vertices\n", town.size(), vertices);
+}
+
+TEST(TownBuildings, EachKindHasLitWindowsAndOutwardFacesInATurnedFrame) {
+  const std::pair<const char*, std::function<void(ArtMesh&, const art::Frame&)>> kinds[] = {
+      {"house", [](ArtMesh& m, const art::Frame& f) { art::House(m, f, 3); }},
+      {"shop", [](ArtMesh& m, const art::Frame& f) { art::Shop(m, f, 3); }},
+      {"apartments", [](ArtMesh& m, const art::Frame& f) { art::ApartmentBlock(m, f, 3); }},
+      {"police", [](ArtMesh& m, const art::Frame& f) { art::PoliceStation(m, f); }},
+      {"petrol", [](ArtMesh& m, const art::Frame& f) { art::PetrolStation(m, f); }}};
+  // A frame as on the far side of a street (mirrored against the plain one) and the plain one.
+  const art::Frame frames[] = {{{10, 0, 5}, {1, 0, 0}, {0, 0, 1}}, {{10, 0, 5}, {0, 0, 1}, {1, 0, 0}}};
+  for (const auto& [name, build] : kinds)
+    for (const art::Frame& f : frames) {
+      ArtMesh m;
+      build(m, f);
+      EXPECT_TRUE(Glows(m)) << name;
+      EXPECT_TRUE(WoundOutward(m)) << name;
+      EXPECT_GT(m.lo.y, -0.01f) << name;  // nothing below the ground
+    }
+}
+
+TEST_F(TownTest, NightIsReadFromTheNightScenery) {
+  EXPECT_FALSE(CollectScene(*app.engine()).night);
+  GameObject* night = nullptr;
+  app.engine()->ForEachObject([&](GameObject& o) {
+    if (o.name == "NightEnv") night = &o;
+  });
+  ASSERT_NE(night, nullptr);
+  night->SetActive(true);
+  EXPECT_TRUE(CollectScene(*app.engine()).night);
+}
+
+}  // namespace
+}  // namespace patrol::desktop

@@ -29,4 +29,21 @@ const ClassInfo& VehicleKit::Class() {
   return info;
 }
 
+bool MobileController::Wanted() const {
+  VehicleController* vehicle = VehicleKit::ActivePlayerVehicle();
+  if (!vehicle || !vehicle->canControl || !rig || !rig->isActiveAndEnabled() || rig->followed.get() != vehicle)
+    return false;
+  for (const Ref<GameObject>& panel : hiddenUnder)
+    if (ActiveInHierarchy(panel)) return false;
+  return true;
+}
+
+void MobileController::Update() {
+  bool shown = Wanted();
+  if (pad && pad->activeSelf() != shown) pad->SetActive(shown);
+  bool wheel = VehicleKit::ControllerMode() == MobileControllerMode::SteeringWheel;
+  if (touchButtons && touchButtons->activeSelf() == wheel) touchButtons->SetActive(!wheel);
+  if (steeringWheel && steeringWheel->activeSelf() != wheel) steeringWheel->SetActive(wheel);
+}
+
 }  // namespace patrol

@@ -70,6 +70,23 @@ class VehicleCameraRig : public Behaviour {
 
 enum class MobileControllerMode { TouchButtons, SteeringWheel };
 
+// The package's touch controls for the player's vehicle: the pedals (gas, brake, handbrake) and, by the controller
+// mode, the steer buttons or the steering wheel. Shown while the active player vehicle can be controlled and the
+// rig that follows it is live, unless one of `hiddenUnder` (the game's pause and full-screen panels, set in the
+// scene) is on screen.
+class MobileController : public Behaviour {
+ public:
+  Ref<GameObject> pad;            // what shows and hides: the pedals, with both steering groups below it
+  Ref<GameObject> touchButtons;   // the steer buttons
+  Ref<GameObject> steeringWheel;  // the on-screen wheel
+  Ref<VehicleCameraRig> rig;
+  std::vector<Ref<GameObject>> hiddenUnder;
+
+  // Whether the pad is to be on screen now.
+  bool Wanted() const;
+  void Update() override;
+};
+
 // Package-wide state, back to its start values at every app start.
 class VehicleKit {
  public:

@@ -14,18 +14,41 @@ namespace patrol::gameplay {
 namespace {
 
 // The brake control lights the rear of every player vehicle; the boost control changes each one's drag.
-void DrivingPedals(Engine& e, GameObject* controls, GameManager& gm) {
+// The game's boost control beside the vehicle package's pedals.
+void Boost(Engine& e, GameObject* controls, GameManager& gm) {
   GameObject* race = &Btn(e, "RaceBtn", controls, 1130, 420, 110, 110, "Boost")->gameObject();
-  GameObject* brakeBtn = &Btn(e, "BrakeBtn", controls, 990, 560, 110, 110, "Brake")->gameObject();
   for (auto& car : gm.Playerr) {
     auto* r = race->AddComponent<racescript>();
     r->Car.push_back(car);
     r->race = race;
+  }
+}
+
+// The vehicle package's touch pad: gas, brake and handbrake, and the steer buttons or the wheel by the controller
+// mode. It shows itself while the player drives and the vehicle camera is live, and hides under the game's panels.
+void MobilePad(Engine& e, GameManager& gm) {
+  GameObject* root = e.CreateObject("MobileController");
+  auto* controller = root->AddComponent<MobileController>();
+  GameObject* pad = Canvas(e, "Pad", root, false);
+  GameObject* buttons = Canvas(e, "TouchButtons", pad);
+  Btn(e, "SteerLeft", buttons, 40, 560, 110, 110, "<");
+  Btn(e, "SteerRight", buttons, 170, 560, 110, 110, ">");
+  GameObject* wheel = Panel(e, "SteeringWheel", pad, 40, 440, 240, 240, false);
+  wheel->GetComponent<Image>()->sprite = "wheel";
+  Btn(e, "Accelerate", pad, 1130, 560, 110, 110, "Gas");
+  GameObject* brakeBtn = &Btn(e, "BrakeBtn", pad, 990, 560, 110, 110, "Brake")->gameObject();
+  Btn(e, "Handbrake", pad, 990, 420, 110, 110, "Hand\nbrake");
+  for (auto& car : gm.Playerr) {
     auto* b = brakeBtn->AddComponent<brake>();
     b->Car.push_back(car);
     if (GameObject* lights = car->FindChild("BrakeLights"))
       for (auto& lamp : lights->children()) b->breaklights.push_back(lamp.get());
   }
+  controller->pad = pad;
+  controller->touchButtons = buttons;
+  controller->steeringWheel = wheel;
+  controller->rig = gm.VehicleCamera ? gm.VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
+  controller->hiddenUnder = {gm.pausepanel, gm.LoadingPanel, gm.completepanel, gm.Mobile_Pannel, gm.blackpanel};
 }
 
 // The pause control, at the same place on every screen that has one: driving, on foot and in a mission's drive.
@@ -35,10 +58,7 @@ void PauseButton(Engine& e, GameObject* parent, GameManager& gm, float x = 1180,
 
 GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* controls = Canvas(e, "Controls", canvas, false);
-  Btn(e, "SteerLeft", controls, 40, 560, 110, 110, "<");
-  Btn(e, "SteerRight", controls, 170, 560, 110, 110, ">");
-  Btn(e, "Accelerate", controls, 1130, 560, 110, 110, "Gas");
-  DrivingPedals(e, controls, gm);
+  Boost(e, controls, gm);
   Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::changecentrolButton));
   GameObject* musicBtn =
       &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))->gameObject();
@@ -183,6 +203,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   Label(e, "Text", loading, 540, 330, 200, 60, "Loading...");
   gm.LoadingPanel = loading;
   gm.blackpanel = Panel(e, "blackpanel", canvas, 0, 0, 1280, 720, false);
+  MobilePad(e, gm);
 }
 
 }  // namespace patrol::gameplay

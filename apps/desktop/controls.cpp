@@ -63,6 +63,7 @@ InputState FromTouch(const std::vector<std::string>& held, float wheelDegrees, M
   in.steer = SteerFromTouch(mode, touch);
   in.throttle = holds("Accelerate") ? 1.0f : 0.0f;
   in.brake = holds("BrakeBtn") ? 1.0f : 0.0f;
+  in.handbrake = holds("Handbrake");
   return in;
 }
 

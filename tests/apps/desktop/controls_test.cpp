@@ -63,6 +63,7 @@ TEST(Controls, HeldOnScreenControlsInBothSteeringModes) {
       {"SteeringWheel", 90, M::TouchButtons, State(0, 0, 0, 0, 0, false)},
       {"Accelerate", 0, M::TouchButtons, State(0, 0, 1, 0, 0, false)},
       {"BrakeBtn", 0, M::SteeringWheel, State(0, 0, 0, 1, 0, false)},
+      {"Handbrake", 0, M::TouchButtons, State(0, 0, 0, 0, 0, true)},
       {"", 0, M::TouchButtons, State(0, 0, 0, 0, 0, false)},
   };
   for (const Case& c : cases) EXPECT_EQ(FromTouch({c.held}, c.wheel, c.mode), c.expected) << c.held << " " << c.wheel;

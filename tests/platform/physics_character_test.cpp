@@ -2,6 +2,7 @@
 // raises the triggers it walks into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input.h"
@@ -80,6 +81,51 @@ TEST(Character, WalkingIntoAVolumeRaisesItsTrigger) {
   f.Run(1.6);  // inside it now
   EXPECT_EQ(PhysicsFixture::Events(volume), std::vector<std::string>{"enter man"});
   EXPECT_EQ(PhysicsFixture::Events(f.man), (std::vector<std::string>{"collide ground", "enter volume"}));
+}
+
+// Walking north past the corner of a block it would clip: it slides round the corner instead of sticking on it.
+TEST(Character, WalksRoundACornerItBrushes) {
+  WalkFixture f([](Engine& e) { PhysicsFixture::Fixed(e, "block", {2.2f, 1, 5}, {4, 2, 4}, false); });
+  f.Move(0, 1);
+  f.Run(5);
+  EXPECT_GT(f.at().z, 12);      // 15 m of walking: not held at the corner
+  EXPECT_LT(f.at().x, -0.05f);  // pushed a little aside by it
+}
+
+// Walking onto a pavement over a 15 cm kerb.
+TEST(Character, StepsUpAKerb) {
+  WalkFixture f([](Engine& e) { PhysicsFixture::Fixed(e, "pavement", {0, 0.075f, 10}, {20, 0.15f, 10}, false); });
+  float standing = f.at().y;
+  f.Move(0, 1);
+  f.Run(4);
+  EXPECT_GT(f.at().z, 9);
+  EXPECT_NEAR(f.at().y, standing + 0.15f, 0.05f);
+  EXPECT_GT(f.man->transform.up().y, 0.999f);
+}
+
+// A car driving into the standing character at 30 km/h shoves it along the ground, never up into the air.
+TEST(Character, IsPushedAsideNotLaunchedByACar) {
+  GameObject* car = nullptr;
+  WalkFixture f([&](Engine& e) {
+    car = PhysicsFixture::Body(e, "car", {-0.8f, 0.8f, -10}, ColliderShape::Box, true);
+    car->GetComponent<Collider>()->size = {2, 1.5f, 4.6f};
+    car->GetComponent<Rigidbody>()->mass = 1500;
+  });
+  float standing = f.at().y;
+  Vector3 start = f.at();
+  car->GetComponent<Rigidbody>()->velocity = {0, 0, 30 / 3.6f};
+  float highest = standing, fastest = 0;
+  for (int i = 0; i < 60 * 3; ++i) {
+    f.Run(1.0 / 60);
+    highest = std::max(highest, f.at().y);
+    fastest = std::max(fastest, f.man->GetComponent<Rigidbody>()->velocity.Magnitude());
+  }
+  const auto& events = PhysicsFixture::Events(f.man);
+  EXPECT_NE(std::find(events.begin(), events.end(), "collide car"), events.end());
+  EXPECT_GT(Vector3::Distance(f.at(), start), 1);  // shoved
+  EXPECT_LT(highest - standing, 0.3f);
+  EXPECT_LT(fastest, 12);
+  EXPECT_GT(f.man->transform.up().y, 0.999f);  // still on its feet
 }
 
 }  // namespace

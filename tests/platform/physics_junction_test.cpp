@@ -1,8 +1,7 @@
 // Junction rules of the AI drivers: the light cycle, stopping at a red light and pulling away at green, giving way
-// on a side road, waiting for a car crossing from the right; and the traffic command's count of a busy town.
+// on a side road, waiting for a car crossing from the right. (The traffic command runs a busy town as its own test.)
 #include <gtest/gtest.h>
 
-#include "apps/sim/traffic.h"
 #include "platform/junction.h"
 #include "platform/physics/waypoint_route.h"
 #include "platform/vehicle_kit.h"
@@ -117,15 +116,6 @@ TEST(JunctionRules, WaitsForACarCrossingFromTheRight) {
   EXPECT_LT(west->transform.position().x, -3);  // it went by first
   f.Run(6);
   EXPECT_GT(f.Z(f.north), 10);  // and the other pulled away after it
-}
-
-// A town's worth of traffic for a game minute: nobody collides, nobody stands still for half a minute.
-TEST(TrafficCommand, TwentyCarsDriveAMinuteApart) {
-  sim::TrafficReport r = sim::RunTrafficFor(20, 1, 7);
-  EXPECT_EQ(r.cars, 20);
-  EXPECT_EQ(r.collisions, 0);
-  EXPECT_EQ(r.stuck, 0);
-  EXPECT_GT(r.kilometres, 20 * 60 * 4 / 1000.0);  // at least 4 m/s on average
 }
 
 }  // namespace

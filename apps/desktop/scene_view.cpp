@@ -5,10 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "apps/desktop/art/vehicles.h"
 #include "apps/desktop/meshes.h"
+#include "apps/desktop/sound_scene.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
 #include "platform/renderer.h"
+#include "platform/vehicle_kit.h"
 
 namespace patrol::desktop {
 
@@ -29,11 +32,20 @@ DrawItem ShapeItem(const GameObject& object, const Shape& s) {
 
 namespace {
 
-void AddShapes(const GameObject& object, std::vector<DrawItem>& items) {
+// A vehicle's own box is its body: drawn in the vehicle's look. The player's car flashes its light bar in a chase.
+bool AddVehicleBody(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
+  const auto* vehicle = object.GetComponent<VehicleController>();
+  if (!vehicle || s.kind != ShapeKind::Box || object.GetComponent<Shape>() != &s) return false;
+  bool flashing = vehicle == VehicleKit::ActivePlayerVehicle() && InChase(*vehicle);
+  art::AddVehicle(art::LookOf(object, s.color), ShapeItem(object, s).model, flashing, time, items);
+  return true;
+}
+
+void AddShapes(const GameObject& object, double time, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled()) items.push_back(ShapeItem(object, *s));
+    if (s->enabled() && !AddVehicleBody(object, *s, time, items)) items.push_back(ShapeItem(object, *s));
 }
 
 // The camera the player looks through: the first active one tagged "MainCamera", else the first active one.
@@ -158,7 +170,8 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
 
 SceneView CollectScene(const Engine& engine) {
   SceneView view;
-  engine.ForEachObject([&](GameObject& o) { AddShapes(o, view.items); });
+  double time = engine.time().unscaledTime;
+  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.items); });
   ReadRenderSettings(engine, view);
   engine.ForEachObject(
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });

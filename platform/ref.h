@@ -1,6 +1,8 @@
 #pragma once
 // Engine objects and the weak references the game holds to them: a reference to a destroyed object reads as empty.
 
+#include <type_traits>
+
 namespace patrol {
 
 class Object {
@@ -33,8 +35,9 @@ class Ref {
   Ref() = default;
   Ref(decltype(nullptr)) {}
   Ref(T* object) : life_(object ? static_cast<const Object*>(object)->life() : nullptr) { Retain(); }
+  // Only where a U* converts to a T* (an upcast); a downcast needs an explicit, checked cast of get().
   template <class U>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
   Ref(const Ref& other) : life_(other.life_) { Retain(); }
   Ref(Ref&& other) noexcept : life_(other.life_) { other.life_ = nullptr; }
   Ref& operator=(Ref other) noexcept {

@@ -17,7 +17,6 @@ struct Collision {
   Collider* collider = nullptr;  // the other object's collider
   GameObject* gameObject = nullptr;
   Vector3 point;  // first contact point
-  Vector3 relativeVelocity;
 };
 
 class Behaviour : public Component {

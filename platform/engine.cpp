@@ -376,7 +376,7 @@ void Engine::Trigger(Collider& a, Collider& b, bool entered) {
 
 void Engine::CollisionEnter(Collider& a, Collider& b, const Vector3& point) {
   auto deliver = [&](Collider& self, Collider& other) {
-    Collision c{&other, &other.gameObject(), point, {}};
+    Collision c{&other, &other.gameObject(), point};
     for (Behaviour* beh : BehavioursOf(self.gameObject()))
       if (Receives(beh)) beh->OnCollisionEnter(c);
   };

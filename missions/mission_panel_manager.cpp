@@ -17,6 +17,9 @@ namespace {
 constexpr Color kDayFog{0.7137255f, 0.8117647f, 0.90588236f, 1};
 constexpr float kOfferDelay = 20;
 constexpr float kCoolDown = 15;
+// The line written every frame a mission runs, as the exit control replaces the phone's; the game has always
+// written it, and log readers count on it.
+constexpr const char* kMissionFrameLine = "False the Button";
 
 GameObject* ActiveVehicle(const GameManager& gm) { return ListEntryOrNull(gm.Playerr, GameManager::activePlayerIndex); }
 }  // namespace
@@ -72,7 +75,7 @@ void MissionPanelManager::Update() {
   if (missionRunning) {
     SetActive(gm->Spwn_btn, false);
     SetActive(gm->Exit_MissionBtn, true);
-    Log::Info("False the Button");
+    Log::Info(kMissionFrameLine);
   } else {
     SetActive(gm->Exit_MissionBtn, false);
   }

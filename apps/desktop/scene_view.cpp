@@ -41,8 +41,26 @@ bool AddVehicleBody(const GameObject& object, const Shape& s, double time, std::
   return true;
 }
 
-void AddShapes(const GameObject& object, double time, std::vector<DrawItem>& items) {
+// At night the player's headlights light a long pool of the road ahead of the car.
+void AddHeadlightPool(const GameObject& object, std::vector<DrawItem>& items) {
+  const GameObject* car = object.parent();
+  if (object.name != "Headlights" || !car) return;
+  const auto* vehicle = car->GetComponent<VehicleController>();
+  if (!vehicle || vehicle != VehicleKit::ActivePlayerVehicle()) return;
+  Vector3 ahead = car->transform.forward();
+  ahead.y = 0;
+  if (ahead.Magnitude() < 0.1f) return;
+  ahead = ahead.Normalized();
+  Vector3 centre = car->transform.position() + ahead * 10.5f;
+  centre.y = 0.12f;
+  float yaw = std::atan2(ahead.x, ahead.z) / kDegToRad;
+  Mat4 model = Compose(centre, Quaternion::Euler(0, yaw, 0), {7.5f, 0.02f, 16});
+  items.push_back({ShapeKind::Sphere, model, {1, 0.95f, 0.75f, 0.3f}, true});
+}
+
+void AddShapes(const GameObject& object, double time, bool night, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
+  if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
     if (s->enabled() && !AddVehicleBody(object, *s, time, items)) items.push_back(ShapeItem(object, *s));
@@ -171,10 +189,10 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
 SceneView CollectScene(const Engine& engine) {
   SceneView view;
   double time = engine.time().unscaledTime;
-  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.items); });
-  ReadRenderSettings(engine, view);
   engine.ForEachObject(
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
+  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, view.items); });
+  ReadRenderSettings(engine, view);
   view.town = ReadTownPlan(engine, view.items);
   const Camera* cam = ViewCamera(engine);
   view.camera = cam ? CameraPose(*cam) : FramingView(view.items);

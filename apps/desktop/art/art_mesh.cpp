@@ -35,6 +35,21 @@ void ArtMesh::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Color c
   indices.insert(indices.end(), {i, j, k});
 }
 
+void ArtMesh::Disc(Vector3 centre, float radius, int sides, Color color, float middle, float rim) {
+  constexpr float kTau = 6.2831853f;
+  Vector3 up{0, 1, 0};
+  uint32_t c = Vertex(centre, up, color, middle), first = 0;
+  for (int i = 0; i < sides; ++i) {
+    float a = -kTau * static_cast<float>(i) / static_cast<float>(sides);  // clockwise seen from below: up is out
+    uint32_t v = Vertex(centre + Vector3{std::cos(a), 0, std::sin(a)} * radius, up, color, rim);
+    if (i == 0)
+      first = v;
+    else
+      indices.insert(indices.end(), {c, v - 1, v});
+  }
+  indices.insert(indices.end(), {c, c + static_cast<uint32_t>(sides), first});
+}
+
 void Box(ArtMesh& m, const Frame& f, Vector3 centre, Vector3 size, Color color, float glow) {
   Vector3 h = size * 0.5f;
   auto p = [&](float sx, float sy, float sz) { return f.At(centre + Vector3{sx * h.x, sy * h.y, sz * h.z}); };

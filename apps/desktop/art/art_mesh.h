@@ -8,8 +8,10 @@
 
 namespace patrol::desktop::art {
 
-// Per vertex: position xyz, normal xyz, colour rgb, and 1 where the piece glows at night (windows, lamps).
+// Per vertex: position xyz, normal xyz, colour rgb, and a glow: 1 where the piece glows at night (windows, lamps),
+// from 2 to 3 where it is only seen at night, a surface lit by a lamp that much (the pools of lamp light).
 inline constexpr int kArtVertexFloats = 10;
+inline constexpr float kGlowAtNight = 1, kOnlyAtNight = 2;  // kOnlyAtNight + how much it is lit
 
 struct ArtMesh {
   std::vector<float> vertices;
@@ -19,6 +21,8 @@ struct ArtMesh {
   // A flat four-cornered face; `outward` tells which side faces out (the winding follows it).
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward, Color color, float glow = 0);
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Color color, float glow = 0);
+  // A flat disc facing up, its glow fading from `middle` at the centre to `rim` at the edge.
+  void Disc(Vector3 centre, float radius, int sides, Color color, float middle, float rim);
   bool empty() const { return indices.empty(); }
 
  private:

@@ -148,6 +148,7 @@ class TownBuilder {
     for (float u = span.from + 6; u < span.to - 3; u += 30) {
       Vector3 base = side.At(u, h + kSidewalk - 0.4f, kKerbTop);
       StreetLamp(At(base), base, side.Out() * -1);
+      LampPool(side, u);
       unsigned seed = Hash(base.x, base.z);
       Vector3 extra = side.At(u + 15, h + kSidewalk - 0.6f, kKerbTop);
       if (u + 15 > span.to - 3) continue;
@@ -166,6 +167,16 @@ class TownBuilder {
           break;
       }
     }
+  }
+
+  // The lamp's light on the road and the sidewalk under it, seen only at night.
+  void LampPool(const Side& side, float u) {
+    constexpr Color kAsphalt{0.18f, 0.18f, 0.20f, 1};  // the scene's road colour
+    float h = side.half();
+    Vector3 road = side.At(u, h - 1.0f, kRoadTop + 0.004f);
+    At(road).Disc(road, 5.5f, 12, kAsphalt, kOnlyAtNight + 1, kOnlyAtNight);
+    Vector3 walk = side.At(u, h + kSidewalk * 0.5f, kKerbTop + 0.004f);
+    At(walk).Disc(walk, kSidewalk * 0.5f, 10, kPaving, kOnlyAtNight + 0.8f, kOnlyAtNight + 0.2f);
   }
 
   bool Clear(Vector3 a, Vector3 b) const {

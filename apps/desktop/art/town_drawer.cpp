@@ -13,6 +13,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
+uniform int uNight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
@@ -23,6 +24,7 @@ void main() {
   vColor = aColor;
   vGlow = aGlow;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
+  if (aGlow > 1.5 && uNight == 0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // night light by day: out of view
 }
 )";
 
@@ -46,8 +48,10 @@ void main() {
   vec3 light = mix(vec3(0.30, 0.30, 0.36), vec3(0.52, 0.54, 0.58), n.y * 0.5 + 0.5);
   if (uSunOn != 0) light += uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.75;
   if (uNight != 0) light *= 0.45;
+  // A lamp's pool: the ground lit as the scene's shapes are, plus the lamp's warm light fading to its rim.
+  if (vGlow > 1.5) light = vec3(0.5) + vec3(1.0, 0.85, 0.55) * (vGlow - 2.0) * 1.8;
   vec3 color = vColor * light;
-  bool glows = uNight != 0 && vGlow > 0.5;
+  bool glows = uNight != 0 && vGlow > 0.5 && vGlow < 1.5;  // windows, signs and lamp heads
   if (glows) color = mix(vec3(1.0, 0.82, 0.5), vColor, 0.25) * 1.1;
   if (uFog != 0) {
     float d = length(vWorld - uEye) * uFogDensity * (glows ? 0.5 : 1.0);

@@ -29,17 +29,30 @@ bool Picture::Load(const std::string& path) {
   return true;
 }
 
-double MeanLuminance(const Picture& p, Rect area) {
+// Calls `f` with the luminance of every pixel of the rectangle; returns how many there were.
+template <typename F>
+long ForEachLuminance(const Picture& p, Rect area, F f) {
   int x0, y0, x1, y1;
   Bounds(p, area, x0, y0, x1, y1);
-  double sum = 0;
   long n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x, ++n) {
       const unsigned char* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
-      sum += 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
+      f(0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2]);
     }
+  return n;
+}
+
+double MeanLuminance(const Picture& p, Rect area) {
+  double sum = 0;
+  long n = ForEachLuminance(p, area, [&](double l) { sum += l; });
   return n ? sum / static_cast<double>(n) : 0;
+}
+
+int PixelsBrighterThan(const Picture& p, Rect area, double luminance) {
+  int count = 0;
+  ForEachLuminance(p, area, [&](double l) { count += l > luminance; });
+  return count;
 }
 
 int ColourCount(const Picture& p) {

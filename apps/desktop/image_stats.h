@@ -15,6 +15,8 @@ struct Picture {
 
 // Mean luminance 0..255 over the rectangle (the whole picture when it is empty).
 double MeanLuminance(const Picture& p, Rect area = {});
+// Number of pixels in the rectangle whose luminance is above `luminance` (0..255).
+int PixelsBrighterThan(const Picture& p, Rect area, double luminance);
 // Number of distinct colours, counted on 4-bit-per-channel buckets.
 int ColourCount(const Picture& p);
 // Mean absolute difference per channel 0..255 over the rectangle of two pictures of the same size; -1 otherwise.

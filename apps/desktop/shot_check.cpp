@@ -2,6 +2,8 @@
 //   varied FILE [MIN_COLOURS]            the picture is not blank: at least MIN_COLOURS colours (default 12)
 //   darker DARK BRIGHT [MARGIN]          DARK's mean luminance is below BRIGHT's by more than MARGIN (default 10)
 //   differs A B X Y W H [MIN]            the pictures differ in the rectangle by more than MIN per channel (default 8)
+//   glows FILE X Y W H [MIN] [ABOVE]     at least MIN pixels (default 400) of the rectangle are brighter than its
+//                                        mean luminance by ABOVE (default 70): lights standing out of a dark scene
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +56,19 @@ int main(int argc, char** argv) {
     return Verdict(diff > min,
                    "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) + " wanted)");
   }
+  if (argc >= 7 && std::strcmp(argv[1], "glows") == 0) {
+    Picture p;
+    if (!Load(argv[2], p)) return 1;
+    patrol::Rect r{static_cast<float>(std::atof(argv[3])), static_cast<float>(std::atof(argv[4])),
+                   static_cast<float>(std::atof(argv[5])), static_cast<float>(std::atof(argv[6]))};
+    int min = static_cast<int>(Arg(argc, argv, 7, 400));
+    double mean = patrol::desktop::MeanLuminance(p, r), above = Arg(argc, argv, 8, 70);
+    int lit = patrol::desktop::PixelsBrighterThan(p, r, mean + above);
+    return Verdict(lit >= min, std::string(argv[2]) + " has " + std::to_string(lit) + " pixels brighter than " +
+                                   std::to_string(mean + above) + " (at least " + std::to_string(min) + " wanted)");
+  }
   std::fprintf(stderr,
                "usage: patrol-shot-check varied FILE [MIN] | darker DARK BRIGHT [MARGIN] | "
-               "differs A B X Y W H [MIN]\n");
+               "differs A B X Y W H [MIN] | glows FILE X Y W H [MIN] [ABOVE]\n");
   return 2;
 }

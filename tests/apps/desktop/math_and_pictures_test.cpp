@@ -93,6 +93,9 @@ TEST_F(PictureTest, LuminanceColoursAndDifferencesByArea) {
   EXPECT_NEAR(MeanLuminance(half), 127.5, 0.01);
   EXPECT_NEAR(MeanLuminance(half, {0, 0, 4, 4}), 0, 0.01);
   EXPECT_NEAR(MeanLuminance(half, {4, 0, 100, 100}), 255, 0.01) << "an area past the edge is clipped";
+  EXPECT_EQ(PixelsBrighterThan(half, {}, 127), 16);
+  EXPECT_EQ(PixelsBrighterThan(half, {0, 0, 6, 4}, 127), 8) << "the white half's pixels in the area";
+  EXPECT_EQ(PixelsBrighterThan(white, {}, 255), 0) << "brighter, not as bright";
   EXPECT_EQ(ColourCount(half), 2);
   EXPECT_EQ(ColourCount(white), 1);
   EXPECT_NEAR(MeanDifference(half, white), 127.5, 0.01);

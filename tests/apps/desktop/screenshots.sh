@@ -50,6 +50,9 @@ check varied "$OUT/night.png" 40
 check varied "$OUT/cutscene.png" 40
 # The night mission's sky, fog and unlit scene are darker than free roam by day.
 check darker "$OUT/night.png" "$OUT/freeroam.png" 30
+# At night the lit windows, shop signs and the lamps' pools stand out of the dark town (the 3D view clear of the
+# controls and the map).
+check glows "$OUT/night.png" 120 80 860 480 3000
 # The menu's widgets stand where the splash shows its loading panel.
 check differs "$OUT/menu.png" "$OUT/splash.png" 160 80 960 360
 # The loading panel covers the middle of the screen in the splash and not in the gameplay scene.

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "tests/platform/crash_vfs.h"
 
 namespace patrol {
 namespace {
@@ -758,114 +759,39 @@ TEST_F(KeyValueStoreTest, ConfirmedWritesSurviveKill) {
   }
 }
 
-// Wraps the default file system to count syncs of write-ahead log files.
-class SyncCounter {
- public:
-  SyncCounter() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.zName = "patrol-sync-counter";
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.pAppData = this;
-    vfs_.xOpen = &Open;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~SyncCounter() { sqlite3_vfs_unregister(&vfs_); }
-  SyncCounter(const SyncCounter&) = delete;
-  SyncCounter& operator=(const SyncCounter&) = delete;
-
-  int walSyncs = 0;
-
- private:
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-    SyncCounter* counter;
-    bool wal;
-  };
-  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-
-  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* self = static_cast<SyncCounter*>(vfs->pAppData);
-    File* wrapped = reinterpret_cast<File*>(file);
-    wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
-    wrapped->counter = self;
-    wrapped->wal = (flags & SQLITE_OPEN_WAL) != 0;
-    int rc = self->real_->xOpen(self->real_, name, wrapped->real, flags, outFlags);
-    wrapped->base.pMethods = wrapped->real->pMethods != nullptr ? &kMethods : nullptr;
-    return rc;
-  }
-
-  // Defined after the class: its functions reach into the counter, which is complete only there.
-  static const sqlite3_io_methods kMethods;
-
-  sqlite3_vfs* real_ = nullptr;
-  sqlite3_vfs vfs_{};
-};
-
-const sqlite3_io_methods SyncCounter::kMethods = {
-    3,
-    [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
-    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); },
-    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); },
-    [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
-    [](sqlite3_file* f, int flags) {
-      File* wrapped = reinterpret_cast<File*>(f);
-      if (wrapped->wal) ++wrapped->counter->walSyncs;
-      return Real(f)->pMethods->xSync(Real(f), flags);
-    },
-    [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
-    [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
-    [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
-    [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
-    [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
-    [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
-    [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-      return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) {
-      return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
-    },
-    [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
-    [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
-    [](sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), o, n, out); },
-    [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); },
-};
-
 TEST_F(KeyValueStoreTest, OnlySaveSyncsToDisk) {
-  SyncCounter counter;
+  testing::CrashVfs counter;  // counts the syncs
   KeyValueStore store(StorePath());
   store.SetInt("warm up", 1);  // the log file may be synced once when it is first made
-  counter.walSyncs = 0;
+  counter.Reset();
   for (int i = 0; i < 20; ++i) store.SetInt("coins", i);
   store.SetString("name", "Ada");
-  EXPECT_EQ(counter.walSyncs, 0) << "plain writes should not wait for the disk";
+  EXPECT_EQ(counter.calls[testing::CrashVfs::kSync], 0) << "plain writes should not wait for the disk";
   store.Save();
-  EXPECT_GE(counter.walSyncs, 1) << "Save() must sync the log";
-  int afterSave = counter.walSyncs;
+  EXPECT_GE(counter.calls[testing::CrashVfs::kSync], 1) << "Save() must sync the log";
+  int afterSave = counter.calls[testing::CrashVfs::kSync];
   store.SetInt("coins", 100);
-  EXPECT_EQ(counter.walSyncs, afterSave) << "writes after Save() should be back to not syncing";
+  EXPECT_EQ(counter.calls[testing::CrashVfs::kSync], afterSave) << "writes after Save() should be back to not syncing";
 }
 
 TEST_F(KeyValueStoreTest, BatchSyncsOnlyWhenItSavesAndThenAtItsEnd) {
-  SyncCounter counter;
+  testing::CrashVfs counter;  // counts the syncs
   KeyValueStore store(StorePath());
   store.SetInt("warm up", 1);
-  counter.walSyncs = 0;
+  counter.Reset();
   {
     KeyValueStore::Batch batch(store);
     store.SetInt("coins", 1);
   }
-  EXPECT_EQ(counter.walSyncs, 0) << "a batch without a save should not wait for the disk";
+  EXPECT_EQ(counter.calls[testing::CrashVfs::kSync], 0) << "a batch without a save should not wait for the disk";
   {
     KeyValueStore::Batch batch(store);
     store.SetInt("coins", 2);
     store.Save();
     store.SetString("name", "Ada");
-    EXPECT_EQ(counter.walSyncs, 0) << "the sync belongs at the end of the batch";
+    EXPECT_EQ(counter.calls[testing::CrashVfs::kSync], 0) << "the sync belongs at the end of the batch";
   }
-  EXPECT_GE(counter.walSyncs, 1) << "a batch with a save must sync the log when it ends";
+  EXPECT_GE(counter.calls[testing::CrashVfs::kSync], 1) << "a batch with a save must sync the log when it ends";
 }
 
 // --- Write failures --------------------------------------------------------------------------------------------------

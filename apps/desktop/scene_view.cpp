@@ -51,11 +51,15 @@ void AddHeadlightPool(const GameObject& object, std::vector<DrawItem>& items) {
   ahead.y = 0;
   if (ahead.Magnitude() < 0.1f) return;
   ahead = ahead.Normalized();
-  Vector3 centre = car->transform.position() + ahead * 10.5f;
-  centre.y = 0.12f;
+  // A wide faint pool and a brighter one inside it, so that the light fades towards its edge.
+  const struct { float ahead, width, length, alpha; } kPools[] = {{10.5f, 7.5f, 16, 0.14f}, {8.5f, 4.5f, 10, 0.2f}};
   float yaw = std::atan2(ahead.x, ahead.z) / kDegToRad;
-  Mat4 model = Compose(centre, Quaternion::Euler(0, yaw, 0), {7.5f, 0.02f, 16});
-  items.push_back({ShapeKind::Sphere, model, {1, 0.95f, 0.75f, 0.3f}, true});
+  for (const auto& pool : kPools) {
+    Vector3 centre = car->transform.position() + ahead * pool.ahead;
+    centre.y = 0.12f;
+    Mat4 model = Compose(centre, Quaternion::Euler(0, yaw, 0), {pool.width, 0.02f, pool.length});
+    items.push_back({ShapeKind::Sphere, model, {1, 0.92f, 0.7f, pool.alpha}, true});
+  }
 }
 
 void AddShapes(const GameObject& object, double time, bool night, std::vector<DrawItem>& items) {

@@ -194,7 +194,7 @@ int RunInteractive(const Options& options) {
   Screen screen;
   if (!screen.Open(options)) return 1;
   KeyValueStore store(KeyValueStore::DefaultPath());
-  Log::Info("Progress is saved in " + store.Path().string());
+  Log::Info((store.Writable() ? "Progress is saved in " : "The save is only read from ") + store.Path().string());
   screen.notice = store.Notice();
   Host host;
   host.store = &store;

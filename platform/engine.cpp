@@ -13,7 +13,14 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
+namespace {
+uint64_t gStructureClock = 0;
+}  // namespace
+
+void Engine::StructureChanged() { structureVersion_ = ++gStructureClock; }
+
 Engine::Engine(EngineConfig config, Host& host) : config_(std::move(config)), host_(host) {
+  StructureChanged();
   previous_ = gCurrent;
   gCurrent = this;
   Registry::ResetStatics();

@@ -131,9 +131,10 @@ class Engine {
   // How many scene loads have happened since launch: a system keeping state per scene drops it when this moves.
   uint64_t sceneLoads() const { return sceneLoads_; }
   // Moves whenever an object or component is made or destroyed, shown or hidden, enabled or disabled, or moved
-  // under another parent: what a system derives from the hierarchy holds while this stays the same.
+  // under another parent: what a system derives from the hierarchy holds while this stays the same. Values are
+  // drawn from one process-wide count, so no two engines (nor two states of one) share a value.
   uint64_t structureVersion() const { return structureVersion_; }
-  void StructureChanged() { ++structureVersion_; }
+  void StructureChanged();
 
   // --- Contacts ---
   void TriggerEnter(Collider& a, Collider& b) { Trigger(a, b, true); }

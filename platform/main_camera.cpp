@@ -6,10 +6,9 @@
 
 namespace patrol {
 namespace {
-// The camera found in the current frame, so several facing behaviours share one walk of the scene.
+// The camera found for the hierarchy as it is, so facing behaviours share one walk of the scene until it changes.
 struct Found {
-  const Engine* engine = nullptr;
-  uint64_t frame = UINT64_MAX;
+  uint64_t version = 0;
   Ref<Camera> camera;
 };
 Found gFound;
@@ -20,7 +19,7 @@ bool Qualifies(const Camera* c) { return c && c->isActiveAndEnabled() && c->game
 Camera* MainCamera() {
   Engine* engine = Engine::Current();
   if (!engine) return nullptr;
-  if (gFound.engine == engine && gFound.frame == engine->time().frameCount && Qualifies(gFound.camera.get()))
+  if (gFound.version == engine->structureVersion() && (!gFound.camera || Qualifies(gFound.camera.get())))
     return gFound.camera.get();
   Camera* found = nullptr;
   engine->ForEachObject([&](GameObject& o) {
@@ -28,7 +27,7 @@ Camera* MainCamera() {
     for (Camera* c : o.GetComponents<Camera>())
       if (!found && Qualifies(c)) found = c;
   });
-  gFound = {engine, engine->time().frameCount, found};
+  gFound = {engine->structureVersion(), found};
   return found;
 }
 

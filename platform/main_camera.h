@@ -6,6 +6,7 @@
 namespace patrol {
 
 // The running engine's first enabled camera, active in the hierarchy, on an object tagged "MainCamera"; null when none.
+// The answer is kept until the hierarchy changes (a change of tag alone is seen at the next such change).
 Camera* MainCamera();
 
 // The world rotation whose forward axis points along `forward`, with its up axis as near to `up` as it can be;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace patrol {
 namespace {
@@ -45,6 +46,25 @@ float SlabEntry(const Vector3& origin, const Vector3& dir, const Vector3& half, 
   return enter;
 }
 
+// The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
+// asking several times a frame do not walk the whole scene each time.
+struct Gathered {
+  uint64_t version = 0;
+  std::vector<Ref<Collider>> colliders;
+};
+
+const std::vector<Ref<Collider>>& ActiveColliders(const Engine& engine) {
+  static Gathered gathered;
+  if (gathered.version == engine.structureVersion()) return gathered.colliders;
+  gathered.colliders.clear();
+  engine.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (Collider* c : o.GetComponents<Collider>()) gathered.colliders.emplace_back(c);
+  });
+  gathered.version = engine.structureVersion();
+  return gathered.colliders;
+}
+
 }  // namespace
 
 bool InsideCollider(const Collider& c, const Vector3& point) {
@@ -66,30 +86,26 @@ bool InsideCollider(const Collider& c, const Vector3& point) {
 }
 
 bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
-  bool inside = false;
-  engine.ForEachObject([&](GameObject& o) {
-    if (inside || !o.activeInHierarchy() || (ignore && Below(&o, ignore))) return;
-    for (const Collider* c : o.GetComponents<Collider>())
-      if (Solid(*c) && InsideCollider(*c, point)) inside = true;
-  });
-  return inside;
+  for (const Ref<Collider>& ref : ActiveColliders(engine)) {
+    const Collider* c = ref.get();
+    if (c && Solid(*c) && !(ignore && Below(&c->gameObject(), ignore)) && InsideCollider(*c, point)) return true;
+  }
+  return false;
 }
 
 float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3& dir, float maxDistance,
                       const GameObject* ignore) {
   float nearest = maxDistance;
-  engine.ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy() || (ignore && Below(&o, ignore))) return;
-    for (const Collider* c : o.GetComponents<Collider>()) {
-      if (!Solid(*c)) continue;
-      const Transform& t = c->transform();
-      Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
-      Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
-      // The local line is the world line through the same points, so a distance along one is one along the other.
-      float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
-      if (hit >= 0 && hit < nearest) nearest = hit;
-    }
-  });
+  for (const Ref<Collider>& ref : ActiveColliders(engine)) {
+    const Collider* c = ref.get();
+    if (!c || !Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) continue;
+    const Transform& t = c->transform();
+    Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
+    Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
+    // The local line is the world line through the same points, so a distance along one is one along the other.
+    float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
+    if (hit >= 0 && hit < nearest) nearest = hit;
+  }
   return nearest;
 }
 

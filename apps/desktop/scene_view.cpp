@@ -62,12 +62,34 @@ void AddHeadlightPool(const GameObject& object, std::vector<DrawItem>& items) {
   }
 }
 
+// The scene's trees: a trunk for the tree's cylinder, and a cone of leaves for the crown's card (which turns to
+// face the screen; a cone looks the same from every side).
+bool AddTree(const GameObject& object, const Shape& s, std::vector<DrawItem>& items) {
+  if (object.name == "Tree" && s.kind == ShapeKind::Cylinder) {
+    Mat4 body = ShapeItem(object, s).model;  // the unit cylinder's frame
+    items.push_back({ShapeKind::Cylinder,
+                     body * Compose({}, Quaternion::Identity(), {0.15f, 1, 0.15f}),
+                     {0.42f, 0.28f, 0.16f, 1},
+                     false});
+    return true;
+  }
+  if (object.name == "Crown" && s.kind == ShapeKind::Box) {
+    Vector3 centre = WorldMatrix(object).TransformPoint(s.offset);
+    float width = std::max(s.size.x, s.size.z);
+    items.push_back(
+        {ShapeKind::Cone, Compose(centre, Quaternion::Identity(), {width, s.size.y * 1.4f, width}), s.color, false});
+    return true;
+  }
+  return false;
+}
+
 void AddShapes(const GameObject& object, double time, bool night, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled() && !AddVehicleBody(object, *s, time, items)) items.push_back(ShapeItem(object, *s));
+    if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items))
+      items.push_back(ShapeItem(object, *s));
 }
 
 // The camera the player looks through: the first active one tagged "MainCamera", else the first active one.

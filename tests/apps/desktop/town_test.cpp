@@ -103,5 +103,21 @@ TEST_F(TownTest, NightIsReadFromTheNightScenery) {
   EXPECT_TRUE(CollectScene(*app.engine()).night);
 }
 
+TEST_F(TownTest, TheScenesTreesAreDrawnWithTrunkAndCrown) {
+  SceneView view = CollectScene(*app.engine());
+  int trees = 0;
+  Color leaves;
+  app.engine()->ForEachObject([&](GameObject& o) {
+    if (o.name != "Crown" || !o.activeInHierarchy()) return;
+    ++trees;
+    leaves = o.GetComponent<Shape>()->color;
+  });
+  int crowns = 0;  // cones in the crowns' colour
+  for (const DrawItem& i : view.items)
+    crowns += i.kind == ShapeKind::Cone && i.color.r == leaves.r && i.color.g == leaves.g && i.color.b == leaves.b;
+  ASSERT_GT(trees, 0);
+  EXPECT_EQ(crowns, trees);
+}
+
 }  // namespace
 }  // namespace patrol::desktop

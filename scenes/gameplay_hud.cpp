@@ -178,7 +178,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
                               Role::GetIn)
                          ->gameObject();
   if (onFoot != canvas) PauseButton(e, onFoot, gm);
-  gm.Startengine = &WithRole(Btn(e, "Startengine", canvas, 1080, 420, 160, 90, "Start engine",
+  gm.Startengine = &WithRole(Btn(e, "Startengine", canvas, 820, 560, 160, 90, "Start engine",
                                  Call(&gm, &GameManager::StartEngine), false),
                              Role::StartEngine)
                         ->gameObject();

@@ -168,6 +168,7 @@ art::TownPlan ReadTownPlan(const Engine& engine, const std::vector<DrawItem>& it
     if (!map && o.name == "Map" && o.activeInHierarchy()) map = &o;
   });
   if (!map) return plan;
+  plan.detailed = engine.qualityLevel() > 0;
   for (const auto& child : map->children()) {
     const Shape* s = child->GetComponent<Shape>();
     if (!s) continue;

@@ -148,6 +148,7 @@ class TownBuilder {
     for (float u = span.from + 6; u < span.to - 3; u += 30) {
       Vector3 base = side.At(u, h + kSidewalk - 0.4f, kKerbTop);
       StreetLamp(At(base), base, side.Out() * -1);
+      if (!plan_.detailed) continue;
       LampPool(side, u);
       unsigned seed = Hash(base.x, base.z);
       Vector3 extra = side.At(u + 15, h + kSidewalk - 0.6f, kKerbTop);

@@ -22,7 +22,9 @@ struct TownPlan {
   std::vector<GroundRect> lots;
   GroundRect stationLot;  // the police station stands behind it; zero size: no station
   std::vector<Vector3> keepClear;
-  float groundHalf = 300;  // the ground reaches this far from the centre; the hills stand at its edge
+  float groundHalf = 300;
+  bool detailed = true;  // false on the lowest quality level: no lamp pools, benches, hydrants, bins, small trees  //
+                         // the ground reaches this far from the centre; the hills stand at its edge
 };
 
 // The town in pieces of one square of `kTownCell` metres each, so that pieces out of view are not drawn.

@@ -99,6 +99,7 @@ void TownDrawer::Release() {
 void TownDrawer::Rebuild(const TownPlan& plan) {
   Release();
   builtFor_ = plan.streets;
+  builtDetailed_ = plan.detailed;
   for (auto& [cell, mesh] : BuildTown(plan)) {
     if (mesh.empty()) continue;
     Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), mesh.lo, mesh.hi};
@@ -124,7 +125,7 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
 
 void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj) {
   if (!program_ || view.town.streets.empty()) return;
-  if (view.town.streets != builtFor_) Rebuild(view.town);
+  if (view.town.streets != builtFor_ || view.town.detailed != builtDetailed_) Rebuild(view.town);
   unsigned p = program_;
   glUseProgram(p);
   glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);

@@ -73,6 +73,26 @@ TEST_F(TownTest, StreetsAndLotsOfTheMapAreFoundAndKeptFree) {
   std::printf("town: %zu pieces, %zu vertices\n", town.size(), vertices);
 }
 
+size_t Vertices(const art::TownPieces& town, float glowAbove) {
+  size_t n = 0;
+  for (const auto& [cell, mesh] : town)
+    for (size_t i = 9; i < mesh.vertices.size(); i += kArtVertexFloats) n += mesh.vertices[i] > glowAbove;
+  return n;
+}
+
+TEST_F(TownTest, TheLowestQualityLevelLeavesTheSmallThingsOut) {
+  EXPECT_TRUE(plan.detailed);
+  art::TownPieces full = art::BuildTown(plan);
+  app.engine()->SetQualityLevel(0);
+  art::TownPlan low = CollectScene(*app.engine()).town;
+  ASSERT_FALSE(low.detailed);
+  art::TownPieces lean = art::BuildTown(low);
+  EXPECT_GT(Vertices(full, 1.5f), 0u);
+  EXPECT_EQ(Vertices(lean, 1.5f), 0u) << "no lamp pools";
+  EXPECT_LT(Vertices(lean, -1), Vertices(full, -1));
+  EXPECT_GT(Vertices(lean, 0.5f), 0u) << "the windows still glow";
+}
+
 TEST(TownBuildings, EachKindHasLitWindowsAndOutwardFacesInATurnedFrame) {
   const std::pair<const char*, std::function<void(ArtMesh&, const art::Frame&)>> kinds[] = {
       {"house", [](ArtMesh& m, const art::Frame& f) { art::House(m, f, 3); }},

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak
+.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak web-build web-deps web-test
 
 # With a display the game opens in a window; without one the headless demo plays instead.
 play: build
@@ -16,12 +16,13 @@ play: build
 	  $(BUILD)/apps/desktop/patrol; \
 	fi
 
-# Every test in the release build, a few seconds of each fuzz target, then every test again under AddressSanitizer
-# and UndefinedBehaviorSanitizer (any report fails the run).
+# Every test in the release build, a few seconds of each fuzz target, every test again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (any report fails the run), then the browser build's tests.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory sanitize-test
+	$(MAKE) --no-print-directory web-test
 
 ASAN_BUILD ?= build-asan
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1 \
@@ -79,9 +80,29 @@ bench: build
 deps:
 	@bash scripts/install-deps.sh
 
+# The game in the browser: emscripten from Debian, the libraries built once from Debian's sources into WEB_DEPS
+# (kept between clones), the page with its .js and .wasm in $(WEB_BUILD).
+WEB_BUILD ?= build-web
+WEB_DEPS  ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/patrol/web-deps
+WEB_ENV    = NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@bash scripts/install-web-deps.sh
+	@bash scripts/build-web-deps.sh $(WEB_DEPS) $(JOBS)
+
+web-build: web-deps
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPATROL_WEB_DEPS=$(WEB_DEPS) -DPATROL_DESKTOP=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser build's tests: the headless suite under node and the game in a headless browser.
+web-test: web-build
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS) -L web
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

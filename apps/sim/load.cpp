@@ -69,7 +69,11 @@ int LoadUsage() {
 double BytesPerActor() {
   constexpr int kProbe = 1000;
   auto used = [] {
+#ifdef __EMSCRIPTEN__
+    struct mallinfo m = ::mallinfo();  // the browser runtime's C library has only the older call
+#else
     struct mallinfo2 m = ::mallinfo2();
+#endif
     return static_cast<double>(m.uordblks + m.hblkhd);
   };
   double before = used();

@@ -23,6 +23,7 @@ set_property(DIRECTORY PROPERTY LABELS web)
 set(stdout_capture "captures stdout by redirecting descriptor 1, which the file layer under node does not support")
 set(fork_and_kill "forks and kills a child game: the runtime has no processes")
 set(file_size_limit "fills the disk through a file-size limit (setrlimit), which the runtime lacks")
+set(user_database "looks the user up in the password database, which the runtime does not have")
 set(file_locks "needs a lock on a file held against a second game, and the runtime has no file locks")
 set(PATROL_WEB_SKIPPED_TESTS
   "Demo.DrivesTheMissionRoadByPhysics|${stdout_capture}"
@@ -35,6 +36,7 @@ set(PATROL_WEB_SKIPPED_TESTS
   "KeyValueStoreTest.FileSizeLimitOpensTheSaveReadOnlyWithoutEndingTheGame|${file_size_limit}"
   "KeyValueStoreTest.UnwritableSaveIsPlayedWithItsValues|${file_size_limit}"
   "SdkTest.ConsentThatCannotBeWrittenKeepsTheOldFile|${file_size_limit}"
+  "KeyValueStoreDefaultPathTest.FollowsDataHomeThenHome|${user_database}"
   "CrashSafeSave.GameKilledAtRandomMomentsKeepsEverySavedValue|${fork_and_kill}"
   "CrashSafeSave.BatchKilledMidwayIsOnDiskWholeOrNotAtAll|${fork_and_kill}"
   "CrashSafeSave.FullDiskWarnsKeepsPlayingAndKeepsTheOldSave|${file_size_limit}"

@@ -5,6 +5,7 @@
 #include "apps/desktop/minimap.h"
 #include "platform/navigation.h"
 #include "platform/shine_effect.h"
+#include "rewards/spinning_wheel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,16 +101,76 @@ void Turn(ImDrawList* dl, int first, const UiItem& item) {
   }
 }
 
-// A wheel picture: a disc of eight sectors in two colours, so that its turning shows.
-void Wheel(ImDrawList* dl, const Rect& r, ImU32 colour) {
+// One sector of the prize wheel: clockwise degrees from the top and the text written on it.
+struct WheelSector {
+  float from, to;
+  std::string label;
+  bool coins;
+};
+
+std::vector<WheelSector> WheelSectors(const SpinningWheel& w) {
+  std::vector<WheelSector> out;
+  for (const auto& s : w.rotationRewardRanges) {
+    bool coins = !s.extraSpin && s.rewardAmount > 0;
+    out.push_back({s.minRotation, s.maxRotation,
+                   s.extraSpin ? "FREE\nSPIN"
+                   : coins     ? std::to_string(s.rewardAmount)
+                               : "NO\nPRIZE",
+                   coins});
+  }
+  // The prize that straddles the top is given as two ranges, one either side of 0 degrees.
+  if (out.size() > 1 && out.front().from <= 0 && out.back().to >= 360 && out.front().label == out.back().label) {
+    out.front().from = out.back().from - 360;
+    out.pop_back();
+  }
+  return out;
+}
+
+// Turns the vertices drawn since `first` by `radians` clockwise on screen about `c`.
+void TurnAbout(ImDrawList* dl, int first, ImVec2 c, float radians) {
+  float cs = std::cos(radians), sn = std::sin(radians);
+  for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+    ImVec2& p = dl->VtxBuffer[i].pos;
+    float dx = p.x - c.x, dy = p.y - c.y;
+    p = ImVec2(c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs);
+  }
+}
+
+// A sector's prize written along its middle, reading outwards, sized to fit between hub and rim.
+void SectorLabel(ImDrawList* dl, ImFont* font, ImVec2 c, float radius, float mid, const WheelSector& s, ImU32 ink) {
+  float unit = std::max(0.5f, font->CalcTextSizeA(1, FLT_MAX, 0, s.label.c_str()).x);
+  float size = std::min(radius * 0.16f, radius * 0.5f / unit);
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.label.c_str());
+  ImVec2 at(c.x + std::cos(mid) * radius * 0.6f, c.y + std::sin(mid) * radius * 0.6f);
+  int first = dl->VtxBuffer.Size;
+  dl->AddText(font, size, ImVec2(at.x - extent.x / 2, at.y - extent.y / 2), ink, s.label.c_str(), nullptr, 0, nullptr);
+  TurnAbout(dl, first, at, mid);
+}
+
+// The prize wheel: its sectors as the wheel's data gives them, each with its prize written on it; the pointer at
+// the top shows the sector whose range holds the wheel's turn. Without data, eight plain sectors.
+void Wheel(ImDrawList* dl, ImFont* font, const Rect& r, ImU32 colour, const SpinningWheel* w) {
   ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
   float radius = std::min(r.w, r.h) / 2;
-  constexpr int kSectors = 8;
-  for (int i = 0; i < kSectors; ++i) {
-    float a0 = 2 * 3.14159265f * i / kSectors, a1 = 2 * 3.14159265f * (i + 1) / kSectors;
+  std::vector<WheelSector> sectors;
+  if (w) sectors = WheelSectors(*w);
+  if (sectors.empty())
+    for (int i = 0; i < 8; ++i) sectors.push_back({45.0f * i, 45.0f * (i + 1), "", i % 2 == 1});
+  const ImU32 cream = IM_COL32(245, 235, 210, 240);
+  int coinSector = 0;
+  for (const WheelSector& s : sectors) {
+    bool light = s.coins && coinSector++ % 2 == 0;
+    ImU32 fill = s.label.empty()     ? (s.coins ? colour : cream)
+                 : s.coins           ? (light ? cream : colour)
+                 : s.label[0] == 'F' ? IM_COL32(60, 160, 80, 240)
+                                     : IM_COL32(70, 75, 90, 240);
+    float a0 = (s.from - 90) * kDegToRad, a1 = (s.to - 90) * kDegToRad;
     dl->PathLineTo(c);
-    dl->PathArcTo(c, radius, a0, a1, 12);
-    dl->PathFillConvex(i % 2 ? colour : IM_COL32(245, 235, 210, 240));
+    dl->PathArcTo(c, radius, a0, a1, 16);
+    dl->PathFillConvex(fill);
+    if (!s.label.empty())
+      SectorLabel(dl, font, c, radius, (a0 + a1) / 2, s,
+                  light ? IM_COL32(60, 40, 10, 255) : IM_COL32(255, 255, 255, 255));
   }
   dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 200), 48, 3);
   dl->AddCircleFilled(c, radius * 0.08f, IM_COL32(60, 60, 70, 255));
@@ -272,7 +333,8 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
   float rounding = 6 * scale;
   if (item.image && Lower(item.image->sprite).find("wheel") != std::string::npos) {
-    Wheel(dl, r, Tinted(ImageColour(item.image->sprite), item.image->color));
+    Wheel(dl, font_, r, Tinted(ImageColour(item.image->sprite), item.image->color),
+          item.object->GetComponent<SpinningWheel>());
   } else if (item.image && item.image->color.a > 0) {
     ImU32 colour = Tinted(ImageColour(item.image->sprite), item.image->color);
     float fill = std::clamp(item.image->fillAmount, 0.0f, 1.0f);

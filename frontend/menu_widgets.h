@@ -20,6 +20,8 @@ class countingprogress : public Behaviour {
   Ref<Text> ProgressIndicator;
   float speed = 0;
   void Update() override;
+  // How far the count has gone, 0 to 100.
+  float progress() const { return currentValue; }
 
  private:
   float currentValue = 0;

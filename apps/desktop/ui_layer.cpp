@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "apps/desktop/minimap.h"
+#include "frontend/menu_widgets.h"
 #include "platform/navigation.h"
 #include "platform/shine_effect.h"
 #include "rewards/spinning_wheel.h"
@@ -174,6 +175,50 @@ void Wheel(ImDrawList* dl, ImFont* font, const Rect& r, ImU32 colour, const Spin
   }
   dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 200), 48, 3);
   dl->AddCircleFilled(c, radius * 0.08f, IM_COL32(60, 60, 70, 255));
+}
+
+// A slider on a loading screen shows progress; it is drawn as a bar, not as a knob to drag.
+bool LoadingBar(const GameObject& o) {
+  return Lower(o.name).find("loading") != std::string::npos ||
+         (o.parent() && o.parent()->GetComponent<countingprogress>());
+}
+
+// The loading screen's own count beside the bar, 0 to 1; 0 without one.
+float CountedFraction(const GameObject& o) {
+  const auto* count = o.parent() ? o.parent()->GetComponent<countingprogress>() : nullptr;
+  return count ? std::clamp(count->progress() / 100, 0.0f, 1.0f) : 0.0f;
+}
+
+// A progress bar with rounded ends: a dark rim, a groove and the filled part in a lighter top and darker bottom.
+void ProgressBar(ImDrawList* dl, const Rect& r, float t, float scale) {
+  float h = std::max(12 * scale, r.h * 0.6f), cy = r.y + r.h / 2, rim = 3 * scale;
+  ImVec2 a(r.x, cy - h / 2), b(r.x + r.w, cy + h / 2);
+  dl->AddRectFilled(a, b, Rgba(0.08f, 0.09f, 0.12f, 0.9f), h / 2);
+  ImVec2 ga(a.x + rim, a.y + rim), gb(b.x - rim, b.y - rim);
+  float inner = gb.y - ga.y;
+  dl->AddRectFilled(ga, gb, Rgba(0.22f, 0.24f, 0.3f, 0.95f), inner / 2);
+  // Below a full round end the fill would fold over itself: it starts as a disc that grows into the bar.
+  float w = (gb.x - ga.x) * t;
+  if (w <= 0) return;
+  if (w < inner) {
+    dl->AddCircleFilled(ImVec2(ga.x + inner / 2, cy), w / 2, Rgba(0.2f, 0.65f, 0.3f), 24);
+    return;
+  }
+  ImVec2 fb(ga.x + w, gb.y);
+  dl->AddRectFilled(ga, fb, Rgba(0.2f, 0.65f, 0.3f), inner / 2);
+  dl->AddRectFilled(ImVec2(ga.x + inner / 4, ga.y + inner * 0.12f), ImVec2(fb.x - inner / 4, cy - inner * 0.05f),
+                    Rgba(1, 1, 1, 0.25f), inner / 4);
+}
+
+// A slider to drag: a track filled up to the knob.
+void SliderBar(ImDrawList* dl, const Rect& r, float t, float scale, bool hovered) {
+  float cy = r.y + r.h / 2, track = std::max(4 * scale, r.h * 0.2f);
+  dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w, cy + track / 2), Rgba(0.2f, 0.2f, 0.25f, 0.9f),
+                    track / 2);
+  dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w * t, cy + track / 2), Rgba(0.3f, 0.6f, 1.0f, 0.95f),
+                    track / 2);
+  dl->AddCircleFilled(ImVec2(r.x + r.w * t, cy), std::max(8 * scale, r.h * 0.35f),
+                      hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
 }
 
 // A bright band sweeping across the rectangle, `speed` times a second.
@@ -353,14 +398,10 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     dl->AddRect(a, b, Rgba(1, 1, 1, 0.35f), rounding, 0, 1.5f * scale);
   }
   if (item.slider) {
-    float t = SliderFraction(*item.slider);
-    float cy = r.y + r.h / 2, track = std::max(4 * scale, r.h * 0.2f);
-    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w, cy + track / 2), Rgba(0.2f, 0.2f, 0.25f, 0.9f),
-                      track / 2);
-    dl->AddRectFilled(ImVec2(r.x, cy - track / 2), ImVec2(r.x + r.w * t, cy + track / 2), Rgba(0.3f, 0.6f, 1.0f, 0.95f),
-                      track / 2);
-    dl->AddCircleFilled(ImVec2(r.x + r.w * t, cy), std::max(8 * scale, r.h * 0.35f),
-                        hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
+    if (LoadingBar(*item.object))
+      ProgressBar(dl, r, std::max(SliderFraction(*item.slider), CountedFraction(*item.object)), scale);
+    else
+      SliderBar(dl, r, SliderFraction(*item.slider), scale, hovered);
   }
   if (item.input) {
     bool focused = focused_ == item.input;

@@ -65,6 +65,51 @@ const std::vector<Ref<Collider>>& ActiveColliders(const Engine& engine) {
   return gathered.colliders;
 }
 
+// Where an object stands in the world, walked once from the root down: the same sums as its transform's, without
+// the transform's walk up the parents again for every level.
+struct WorldPose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+WorldPose PoseOf(const GameObject& o) {
+  const Transform& t = o.transform;
+  const GameObject* parent = o.parent();
+  if (!parent) return {t.localPosition, t.localRotation, t.localScale};
+  WorldPose up = PoseOf(*parent);
+  return {up.position + up.rotation * Scale(up.scale, t.localPosition), (up.rotation * t.localRotation).Normalized(),
+          Scale(up.scale, t.localScale)};
+}
+
+float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// A cheap first look before the exact test in the collider's own axes: false only when the collider surely lies
+// away from the world segment from `origin` along the unit `dir` for `length` (a point when `length` is 0). The
+// ball round the collider is centred on its object's position and reaches past its centre offset and its corners,
+// with room to spare for rounding. A collider squashed flat on an axis is always looked at exactly.
+bool MayTouch(const Collider& c, const Vector3& origin, const Vector3& dir, float length) {
+  // The pose of the collider's own object without its rotation, which a ball does not need.
+  const GameObject& o = c.gameObject();
+  Vector3 position = o.transform.localPosition, s = o.transform.localScale;
+  if (const GameObject* parent = o.parent()) {
+    WorldPose up = PoseOf(*parent);
+    position = up.position + up.rotation * Scale(up.scale, position);
+    s = Scale(up.scale, s);
+  }
+  if (s.x == 0 || s.y == 0 || s.z == 0) return true;
+  const Vector3 half = HalfExtents(c);
+  const Vector3 abs{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  const Vector3 corner = Scale(half, abs), offset = Scale(c.center, abs);
+  const float reach = (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f;
+  const Vector3 toObject = position - origin;
+  const float along = std::clamp(Dot(toObject, dir), 0.0f, length);
+  const Vector3 gap = toObject - dir * along;
+  return Dot(gap, gap) <= reach * reach;
+}
+
 }  // namespace
 
 bool InsideCollider(const Collider& c, const Vector3& point) {
@@ -88,7 +133,9 @@ bool InsideCollider(const Collider& c, const Vector3& point) {
 bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
   for (const Ref<Collider>& ref : ActiveColliders(engine)) {
     const Collider* c = ref.get();
-    if (c && Solid(*c) && !(ignore && Below(&c->gameObject(), ignore)) && InsideCollider(*c, point)) return true;
+    if (c && Solid(*c) && !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(*c, point, {}, 0) &&
+        InsideCollider(*c, point))
+      return true;
   }
   return false;
 }
@@ -99,6 +146,7 @@ float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3
   for (const Ref<Collider>& ref : ActiveColliders(engine)) {
     const Collider* c = ref.get();
     if (!c || !Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) continue;
+    if (!MayTouch(*c, origin, dir, nearest)) continue;
     const Transform& t = c->transform();
     Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
     Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;

@@ -130,6 +130,8 @@ class GameManager : public Behaviour {
   void UpdateSpeedUI();
   void changecentrolButton();
   void music();
+  // A mission root's own audio source is its chase music: it is silent while the saved music choice is off.
+  static void FollowMusicChoice(GameObject* missionRoot);
   void hd_lights();
   void DayFogColor();
   void NightFogColor();

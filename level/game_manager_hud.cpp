@@ -5,6 +5,7 @@
 #include "foundation/saved_keys.h"
 #include "level/game_manager.h"
 #include "level/mission_cycle.h"
+#include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -58,6 +59,13 @@ void GameManager::music() {
   SetActive(current, turnOn);
   SetActive(musicon, turnOn);
   SetActive(musicoff, !turnOn);
+  for (const Ref<GameObject>& level : levels)
+    if (level) FollowMusicChoice(level->parent());
+}
+
+void GameManager::FollowMusicChoice(GameObject* missionRoot) {
+  AudioSource* chase = missionRoot ? missionRoot->GetComponent<AudioSource>() : nullptr;
+  if (chase) chase->SetEnabled(Engine::Get().store().GetInt(keys::Music, 0) == 0);
 }
 
 void GameManager::hd_lights() {

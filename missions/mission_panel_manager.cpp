@@ -179,7 +179,10 @@ Sequence MissionPanelManager::OnAcception() {
   }
   SetActive(gm->LoadingPanel, true);
   co_await LoadingBeat(BeatAd::Interstitial, [this] {
-    if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) root->SetActive(true);
+    if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) {
+      GameManager::FollowMusicChoice(root);
+      root->SetActive(true);
+    }
   });
 
   if (!(gm = GameManager::instance.get())) co_return;

@@ -139,6 +139,10 @@ void SceneChecks() {
     if (auto* s = r.ComponentOrFail<AudioSource>(c, a[0], "audio source"))
       r.Check(c, s->playCount() == std::stoi(a[1]), std::to_string(s->playCount()));
   });
+  Add("expect playing", "R B", [](Runner& r, const Command& c, const Args& a) {
+    if (auto* s = r.ComponentOrFail<AudioSource>(c, a[0], "audio source"))
+      r.Check(c, s->isPlaying() == Switch(a[1]), s->isPlaying() ? "yes" : "no");
+  });
   Add("expect trigger", "R B", [](Runner& r, const Command& c, const Args& a) {
     if (auto* col = ColliderOf(r, c, a[0], ColliderShape::Box, "box collider"))
       r.Check(c, col->isTrigger == Switch(a[1]), col->isTrigger ? "yes" : "no");

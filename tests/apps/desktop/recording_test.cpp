@@ -1,6 +1,7 @@
 // Recordings of scripted play: what a player hears, measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -182,6 +183,19 @@ TEST(Recording, AMissionIsHeardThroughItsOwnObjects) {
     EXPECT_FALSE(f.count(Sound::Siren) && (f.count(Sound::IntroScore) || f.count(Sound::OutroScore)));
     EXPECT_FALSE(f.count(Sound::FreeRoamMusic) && f.count(Sound::MissionMusic));
   }
+}
+
+// A mission started with the music off has no chase music until the music switch turns it on: from then on it
+// plays to the end.
+TEST(Recording, TheMusicSwitchSilencesTheChaseMusic) {
+  std::vector<std::set<Sound>> frames = Heard("chase-music-off");
+  auto heard = [](const std::set<Sound>& f) { return f.count(Sound::MissionMusic) > 0; };
+  auto first = std::find_if(frames.begin(), frames.end(), heard);
+  ASSERT_NE(first, frames.end()) << "the switch brings the chase music";
+  // The switch comes 27.6 s in; the mission root is shown at 18.6 s.
+  EXPECT_GT(first - frames.begin(), 27 * 60) << "silent through the intro and the first seconds of the drive";
+  EXPECT_TRUE(std::all_of(first, frames.end(), heard)) << "heard from the switch to the end";
+  EXPECT_GT(frames.end() - first, 60) << "heard for the last 2 s";
 }
 
 // Every cut-scene carries an audio track of its own: intros their score, outros theirs.

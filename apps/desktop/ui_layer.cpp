@@ -221,6 +221,57 @@ void SliderBar(ImDrawList* dl, const Rect& r, float t, float scale, bool hovered
                       hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
 }
 
+enum class IconKind { None, Coin, Padlock };
+
+// Pictures drawn as icons: coins beside money readouts, padlocks over locked tiles ("ClockMark" is no lock).
+IconKind Icon(const std::string& sprite) {
+  bool coin =
+      (sprite.find("coin") != std::string::npos && sprite.find("effect") == std::string::npos) || sprite == "money";
+  if (coin) return IconKind::Coin;
+  if (sprite == "lock" || sprite.rfind("lock", 0) == 0 || sprite.find("padlock") != std::string::npos)
+    return IconKind::Padlock;
+  return IconKind::None;
+}
+
+ImU32 Faded(ImU32 c, float alpha) {
+  ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
+  return Rgba(v.x, v.y, v.z, v.w * alpha);
+}
+
+// A gold coin: a rim, a raised face with a ring, a dollar sign and a glint.
+void Coin(ImDrawList* dl, ImFont* font, const Rect& r, float alpha) {
+  ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
+  float radius = std::min(r.w, r.h) * 0.45f;
+  dl->AddCircleFilled(c, radius, Faded(Rgba(0.7f, 0.45f, 0.08f), alpha), 32);
+  dl->AddCircleFilled(ImVec2(c.x - radius * 0.05f, c.y - radius * 0.05f), radius * 0.86f,
+                      Faded(Rgba(0.98f, 0.78f, 0.2f), alpha), 32);
+  dl->AddCircle(c, radius * 0.68f, Faded(Rgba(0.8f, 0.55f, 0.1f), alpha), 32, std::max(1.0f, radius * 0.07f));
+  float size = radius * 1.1f;
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, "$");
+  dl->AddText(font, size, ImVec2(c.x - extent.x / 2, c.y - extent.y / 2), Faded(Rgba(0.65f, 0.4f, 0.05f), alpha), "$");
+  dl->PathArcTo(c, radius * 0.78f, -2.6f, -1.7f, 8);
+  dl->PathStroke(Faded(Rgba(1, 1, 0.9f, 0.8f), alpha), 0, std::max(1.0f, radius * 0.1f));
+}
+
+// A closed padlock: a steel shackle over a brass body with a keyhole.
+void Padlock(ImDrawList* dl, const Rect& r, float alpha) {
+  float side = std::min(r.w, r.h);
+  ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
+  float bw = side * 0.72f, bh = side * 0.5f, top = c.y - side * 0.05f;
+  float arm = side * 0.22f, thick = side * 0.09f;
+  dl->PathArcTo(ImVec2(c.x, top), arm, 3.14159265f, 2 * 3.14159265f, 16);
+  dl->PathStroke(Faded(Rgba(0.1f, 0.1f, 0.12f, 0.6f), alpha), 0, thick + 3);
+  dl->PathArcTo(ImVec2(c.x, top), arm, 3.14159265f, 2 * 3.14159265f, 16);
+  dl->PathStroke(Faded(Rgba(0.78f, 0.8f, 0.85f), alpha), 0, thick);
+  ImVec2 a(c.x - bw / 2, top), b(c.x + bw / 2, top + bh);
+  dl->AddRectFilled(a, b, Faded(Rgba(0.85f, 0.62f, 0.15f), alpha), side * 0.08f);
+  dl->AddRect(a, b, Faded(Rgba(0.45f, 0.3f, 0.05f), alpha), side * 0.08f, 0, std::max(1.0f, side * 0.03f));
+  ImVec2 hole(c.x, top + bh * 0.42f);
+  dl->AddCircleFilled(hole, side * 0.06f, Faded(Rgba(0.2f, 0.12f, 0.02f), alpha), 16);
+  dl->AddRectFilled(ImVec2(hole.x - side * 0.025f, hole.y), ImVec2(hole.x + side * 0.025f, hole.y + bh * 0.35f),
+                    Faded(Rgba(0.2f, 0.12f, 0.02f), alpha));
+}
+
 // A bright band sweeping across the rectangle, `speed` times a second.
 void Shine(ImDrawList* dl, const Rect& r, float speed, double time) {
   float t = static_cast<float>(std::fmod(time * speed, 1.0));
@@ -377,7 +428,13 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
   float rounding = 6 * scale;
-  if (item.image && Lower(item.image->sprite).find("wheel") != std::string::npos) {
+  std::string sprite = item.image ? Lower(item.image->sprite) : "";
+  float alpha = item.image ? std::clamp(item.image->color.a, 0.0f, 1.0f) : 0;
+  if (item.image && Icon(sprite) == IconKind::Coin) {
+    Coin(dl, font_, r, alpha);
+  } else if (item.image && Icon(sprite) == IconKind::Padlock) {
+    Padlock(dl, r, alpha);
+  } else if (item.image && sprite.find("wheel") != std::string::npos) {
     Wheel(dl, font_, r, Tinted(ImageColour(item.image->sprite), item.image->color),
           item.object->GetComponent<SpinningWheel>());
   } else if (item.image && item.image->color.a > 0) {

@@ -1,5 +1,6 @@
 // Full-screen slots of the ad manager: interstitials, rewarded ads and rewarded interstitials load into slots, show
-// while no other full-screen ad is up, and reload after every close or failure to open.
+// while no other full-screen ad is up, and reload after every close or failure to open. One slot type serves the
+// three formats; each format is a row of traits: its fields, its texts and its close order.
 #include "ads/admob_manager.h"
 #include "ads/analytics_handler.h"
 #include "platform/log.h"
@@ -9,6 +10,29 @@ namespace patrol {
 using adsdk::AdError;
 using adsdk::AdFormat;
 
+template <class Ad, class Unit>
+struct FullScreenFormat {
+  AdFormat format;
+  std::vector<Unit> AdmobManager::*units;
+  std::vector<std::string> AdmobManager::*ids;
+  std::vector<std::shared_ptr<Ad>> AdmobManager::*ads;
+  bool AdmobManager::*showing;
+  // The line when the format has no unit settings; a request writes it only if `requestSaysNoUnits`.
+  const char* noUnits;
+  bool requestSaysNoUnits;
+  std::string (*requestOutOfRange)(const std::string& slot);  // nullptr: a request out of range says nothing
+  std::string (*loadFailed)(const std::string& slot, const AdError& error);
+  std::string (*loadedNothing)(const std::string& slot);
+  const char* paidText;
+  const char* openedLine;  // nullptr: opening says nothing
+  // The interstitial requests its next ad before it clears its flag and raises the close hook; the rewarded kinds
+  // request after the hook.
+  bool reloadBeforeCloseHook;
+  std::string (*closedLine)(const std::string& slot);
+  std::string (*failedToOpen)(const std::string& slot, const AdError& error);
+  const char* destroyOutOfRange;  // the warning's start; nullptr: a destroy out of range is ignored silently
+};
+
 namespace {
 constexpr const char* kLowRam = "LowRAM so returning without destroy banner";
 
@@ -16,6 +40,84 @@ template <class V>
 bool InRange(const V& v, int slot) {
   return slot >= 0 && static_cast<size_t>(slot) < v.size();
 }
+
+const FullScreenFormat<adsdk::InterstitialAd, _InterstitialAd> kInterstitial{
+    .format = AdFormat::Interstitial,
+    .units = &AdmobManager::_InterstitialAdUnit,
+    .ids = &AdmobManager::InterstitialAdId,
+    .ads = &AdmobManager::_interstitialAd,
+    .showing = &AdmobManager::isShowingInterstitial,
+    .noUnits = "_InterstitialAdUnit is Null",
+    .requestSaysNoUnits = false,
+    .requestOutOfRange = [](const std::string& n) { return "_interstitialAd " + n + " is Out of bound"; },
+    .loadFailed =
+        [](const std::string& n, const AdError& e) {
+          return "Interstitial ad " + n + " failed to load an ad with error : " + e.ToString();
+        },
+    .loadedNothing =
+        [](const std::string& n) {
+          return "Unexpected error: Interstitial ad  " + n + " load event fired with null ad and null error.";
+        },
+    .paidText = ", Formate = Interstitial, Interstitial Ad Id = ",
+    .openedLine = nullptr,
+    .reloadBeforeCloseHook = true,
+    .closedLine = [](const std::string& n) { return "Interstitial ad " + n + " full screen content closed. "; },
+    .failedToOpen =
+        [](const std::string& n, const AdError& e) {
+          return "Interstitial ad " + n + " failed to open full screen content with error : " + e.ToString();
+        },
+    .destroyOutOfRange = nullptr,
+};
+
+const FullScreenFormat<adsdk::RewardedAd, _RewardedAd> kRewarded{
+    .format = AdFormat::Rewarded,
+    .units = &AdmobManager::_RewardedAdUnit,
+    .ids = &AdmobManager::RewardedAdId,
+    .ads = &AdmobManager::_rewardedAd,
+    .showing = &AdmobManager::isShowingRewarded,
+    .noUnits = "_RewardedAdUnit is Null",
+    .requestSaysNoUnits = true,
+    .requestOutOfRange = [](const std::string& n) { return "Rewarded Ad " + n + " is Out of bound"; },
+    .loadFailed = [](const std::string&,
+                     const AdError& e) { return "Rewarded ad failed to load an ad with error : " + e.ToString(); },
+    .loadedNothing =
+        [](const std::string&) {
+          return std::string("Unexpected error: Rewarded load event fired with null ad and null error.");
+        },
+    .paidText = ", Formate = Rewarded video, Rewarded Ad Id = ",
+    .openedLine = "Rewarded ad full screen content opened.",
+    .reloadBeforeCloseHook = false,
+    .closedLine = [](const std::string&) { return std::string("Rewarded ad full screen content closed."); },
+    .failedToOpen =
+        [](const std::string&, const AdError& e) {
+          return "Rewarded ad failed to open full screen content with error : " + e.ToString();
+        },
+    .destroyOutOfRange = "DestroyRewardedlAd: rewarded slot ",
+};
+
+const FullScreenFormat<adsdk::RewardedInterstitialAd, _RewardedInterstitalAd> kRewardedInterstitial{
+    .format = AdFormat::RewardedInterstitial,
+    .units = &AdmobManager::_RewardedInterstitalAdUnit,
+    .ids = &AdmobManager::RewardedInterstitialAdId,
+    .ads = &AdmobManager::_rewardedInterstitialAd,
+    .showing = &AdmobManager::isShowingRewardedInterstitial,
+    .noUnits = "_RewardedInterstitalAdUnit is Null",
+    .requestSaysNoUnits = true,
+    .requestOutOfRange = nullptr,
+    .loadFailed = [](const std::string&,
+                     const AdError& e) { return "RewardedInterstital ad failed to load with error: " + e.message; },
+    .loadedNothing = [](const std::string&) { return std::string("RewardedInterstital ad failed to load."); },
+    .paidText = ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ",
+    .openedLine = "Rewarded interstitial ad full screen content opened.",
+    .reloadBeforeCloseHook = false,
+    .closedLine =
+        [](const std::string&) { return std::string("Rewarded interstitial ad full screen content closed."); },
+    .failedToOpen =
+        [](const std::string&, const AdError& e) {
+          return "Rewarded interstitial ad failed to open full screen content with error : " + e.ToString();
+        },
+    .destroyOutOfRange = "DestroyRewarded_InterstitalAd: rewarded interstitial slot ",
+};
 }  // namespace
 
 bool AdmobManager::AnyFullScreenAdShowing() const {
@@ -32,241 +134,154 @@ std::function<void(adsdk::Reward)> AdmobManager::RewardOnce(Callback onReward) {
   };
 }
 
+// --- The slot type ---
+
+template <class Ad, class Unit>
+void AdmobManager::RequestSlot(const FullScreenFormat<Ad, Unit>& format, int slot) {
+  if (lowRam) return PrintStatus(kLowRam, false);
+  if ((this->*format.units).empty()) {
+    if (format.requestSaysNoUnits) PrintStatus(format.noUnits, false);
+    return;
+  }
+  const std::string n = std::to_string(slot);
+  if (!InRange(this->*format.ids, slot) || !InRange(this->*format.ads, slot)) {
+    if (format.requestOutOfRange) PrintStatus(format.requestOutOfRange(n), false);
+    return;
+  }
+  if (auto& held = (this->*format.ads)[slot]) {
+    held->Destroy();
+    held = nullptr;
+  }
+  CountLoad(format.format, slot);
+  Ref<AdmobManager> self = this;
+  const auto* row = &format;
+  Ad::Load((this->*format.ids)[slot], CreateAdRequest(),
+           [self, slot, n, row](std::shared_ptr<Ad> ad, std::optional<AdError> error) {
+             AdmobManager* manager = self.get();
+             if (!manager) return;
+             if (error) return manager->PrintStatus(row->loadFailed(n, *error), true);
+             if (!ad) return manager->PrintStatus(row->loadedNothing(n), true);
+             if (!InRange(manager->*row->ads, slot)) return;
+             (manager->*row->ads)[slot] = ad;
+             manager->AttachSlot(*row, ad, slot);
+           });
+}
+
+template <class Ad, class Unit>
+void AdmobManager::AttachSlot(const FullScreenFormat<Ad, Unit>& format, const std::shared_ptr<Ad>& ad, int slot) {
+  Ref<AdmobManager> self = this;
+  const auto* row = &format;
+  const std::string n = std::to_string(slot);
+  ad->onPaid += [self, slot, row](std::optional<adsdk::AdValue> v) {
+    AdmobManager* manager = self.get();
+    if (manager && InRange(manager->*row->ids, slot)) manager->PaidEvent(v, row->paidText, (manager->*row->ids)[slot]);
+  };
+  ad->onOpened += [self, row] {
+    AdmobManager* manager = self.get();
+    if (!manager) return;
+    manager->*row->showing = true;
+    if (row->openedLine) manager->PrintStatus(row->openedLine, false);
+  };
+  auto ended = [self, slot, row] {
+    AdmobManager* manager = self.get();
+    if (row->reloadBeforeCloseHook) manager->RequestSlot(*row, slot);
+    manager->*row->showing = false;
+    manager->FullScreenAd_Closed.Raise();
+    if (!row->reloadBeforeCloseHook) manager->RequestSlot(*row, slot);
+  };
+  ad->onClosed += [self, ended, row, n] {
+    if (!self) return;
+    ended();
+    self->PrintStatus(row->closedLine(n), false);
+  };
+  ad->onFailedToOpen += [self, ended, row, n](const AdError& e) {
+    if (!self) return;
+    ended();
+    self->PrintStatus(row->failedToOpen(n, e), true);
+  };
+}
+
+// The gates every show passes: not low on RAM, unit settings present, no full-screen ad up.
+template <class Ad, class Unit>
+bool AdmobManager::ShowAllowed(const FullScreenFormat<Ad, Unit>& format) {
+  const char* refusal = lowRam                          ? kLowRam
+                        : (this->*format.units).empty() ? format.noUnits
+                        : AnyFullScreenAdShowing()      ? "AnyFullScreenAdShowing == true"
+                                                        : nullptr;
+  if (refusal) PrintStatus(refusal, false);
+  return refusal == nullptr;
+}
+
+// Shows the slot's ad (the slot is in range) if it is loaded and showable; false when it is not.
+template <class Ad, class Unit, class Present>
+bool AdmobManager::PresentIfReady(const FullScreenFormat<Ad, Unit>& format, int slot, Present present) {
+  const std::shared_ptr<Ad> ad = (this->*format.ads)[slot];
+  if (!ad || !ad->CanShowAd()) return false;
+  present(*ad);
+  this->*format.showing = true;
+  FullScreenAd_Shown.Raise();
+  return true;
+}
+
+template <class Ad, class Unit>
+void AdmobManager::DestroySlot(const FullScreenFormat<Ad, Unit>& format, int slot) {
+  if (lowRam) return PrintStatus(kLowRam, false);
+  if ((this->*format.units).empty()) return PrintStatus(format.noUnits, false);
+  if (!InRange(this->*format.ads, slot)) {
+    if (format.destroyOutOfRange) Log::Warning(format.destroyOutOfRange + std::to_string(slot) + " is out of range");
+    return;
+  }
+  if (auto& held = (this->*format.ads)[slot]) {
+    held->Destroy();
+    held = nullptr;
+  }
+}
+
 // --- Rewarded ---
 
-void AdmobManager::RequestAndLoadRewardedAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
-  if (!InRange(RewardedAdId, slot) || !InRange(_rewardedAd, slot))
-    return PrintStatus("Rewarded Ad " + std::to_string(slot) + " is Out of bound", false);
-  if (_rewardedAd[slot]) {
-    _rewardedAd[slot]->Destroy();
-    _rewardedAd[slot] = nullptr;
-  }
-  CountLoad(AdFormat::Rewarded, slot);
-  Ref<AdmobManager> self = this;
-  adsdk::RewardedAd::Load(
-      RewardedAdId[slot], CreateAdRequest(),
-      [self, slot](std::shared_ptr<adsdk::RewardedAd> ad, std::optional<AdError> error) {
-        if (!self) return;
-        if (error) return self->PrintStatus("Rewarded ad failed to load an ad with error : " + error->ToString(), true);
-        if (!ad)
-          return self->PrintStatus("Unexpected error: Rewarded load event fired with null ad and null error.", true);
-        if (!InRange(self->_rewardedAd, slot)) return;
-        self->_rewardedAd[slot] = ad;
-        self->AttachRewarded(ad, slot);
-      });
-}
-
-void AdmobManager::AttachRewarded(const std::shared_ptr<adsdk::RewardedAd>& ad, int slot) {
-  Ref<AdmobManager> self = this;
-  ad->onPaid += [self, slot](std::optional<adsdk::AdValue> v) {
-    if (self && InRange(self->RewardedAdId, slot))
-      self->PaidEvent(v, ", Formate = Rewarded video, Rewarded Ad Id = ", self->RewardedAdId[slot]);
-  };
-  ad->onOpened += [self] {
-    if (!self) return;
-    self->isShowingRewarded = true;
-    self->PrintStatus("Rewarded ad full screen content opened.", false);
-  };
-  auto ended = [self, slot] {
-    self->isShowingRewarded = false;
-    self->FullScreenAd_Closed.Raise();
-    self->RequestAndLoadRewardedAd(slot);
-  };
-  ad->onClosed += [self, ended] {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Rewarded ad full screen content closed.", false);
-  };
-  ad->onFailedToOpen += [self, ended](const AdError& e) {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Rewarded ad failed to open full screen content with error : " + e.ToString(), true);
-  };
-}
+void AdmobManager::RequestAndLoadRewardedAd(int slot) { RequestSlot(kRewarded, slot); }
 
 void AdmobManager::ShowRewardedAd(int slot, Callback onReward, Callback onFail) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
-  if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
+  if (!ShowAllowed(kRewarded)) return;
   if (!InRange(_rewardedAd, slot)) {
     if (onFail) onFail();
     return;
   }
-  if (_rewardedAd[slot] && _rewardedAd[slot]->CanShowAd()) {
-    _rewardedAd[slot]->Show(RewardOnce(std::move(onReward)));
-    isShowingRewarded = true;
-    FullScreenAd_Shown.Raise();
-    return;
-  }
+  if (PresentIfReady(kRewarded, slot, [&](adsdk::RewardedAd& ad) { ad.Show(RewardOnce(std::move(onReward))); })) return;
   if (onFail) onFail();
   RequestAndLoadRewardedAd(slot);
 }
 
-void AdmobManager::DestroyRewardedlAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
-  if (!InRange(_rewardedAd, slot)) {
-    Log::Warning("DestroyRewardedlAd: rewarded slot " + std::to_string(slot) + " is out of range");
-    return;
-  }
-  if (_rewardedAd[slot]) {
-    _rewardedAd[slot]->Destroy();
-    _rewardedAd[slot] = nullptr;
-  }
-}
+void AdmobManager::DestroyRewardedlAd(int slot) { DestroySlot(kRewarded, slot); }
 
 // --- Interstitial ---
 
-void AdmobManager::RequestAndLoadInterstitialAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_InterstitialAdUnit.empty()) return;
-  const std::string n = std::to_string(slot);
-  if (!InRange(InterstitialAdId, slot) || !InRange(_interstitialAd, slot))
-    return PrintStatus("_interstitialAd " + n + " is Out of bound", false);
-  if (_interstitialAd[slot]) {
-    _interstitialAd[slot]->Destroy();
-    _interstitialAd[slot] = nullptr;
-  }
-  CountLoad(AdFormat::Interstitial, slot);
-  Ref<AdmobManager> self = this;
-  adsdk::InterstitialAd::Load(
-      InterstitialAdId[slot], CreateAdRequest(),
-      [self, slot, n](std::shared_ptr<adsdk::InterstitialAd> ad, std::optional<AdError> error) {
-        if (!self) return;
-        if (error)
-          return self->PrintStatus("Interstitial ad " + n + " failed to load an ad with error : " + error->ToString(),
-                                   true);
-        if (!ad)
-          return self->PrintStatus(
-              "Unexpected error: Interstitial ad  " + n + " load event fired with null ad and null error.", true);
-        if (!InRange(self->_interstitialAd, slot)) return;
-        self->_interstitialAd[slot] = ad;
-        self->AttachInterstitial(ad, slot);
-      });
-}
-
-void AdmobManager::AttachInterstitial(const std::shared_ptr<adsdk::InterstitialAd>& ad, int slot) {
-  Ref<AdmobManager> self = this;
-  const std::string n = std::to_string(slot);
-  ad->onPaid += [self, slot](std::optional<adsdk::AdValue> v) {
-    if (self && InRange(self->InterstitialAdId, slot))
-      self->PaidEvent(v, ", Formate = Interstitial, Interstitial Ad Id = ", self->InterstitialAdId[slot]);
-  };
-  ad->onOpened += [self] {
-    if (self) self->isShowingInterstitial = true;
-  };
-  auto ended = [self, slot] {
-    self->RequestAndLoadInterstitialAd(slot);
-    self->isShowingInterstitial = false;
-    self->FullScreenAd_Closed.Raise();
-  };
-  ad->onClosed += [self, ended, n] {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Interstitial ad " + n + " full screen content closed. ", false);
-  };
-  ad->onFailedToOpen += [self, ended, n](const AdError& e) {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Interstitial ad " + n + " failed to open full screen content with error : " + e.ToString(),
-                      true);
-  };
-}
+void AdmobManager::RequestAndLoadInterstitialAd(int slot) { RequestSlot(kInterstitial, slot); }
 
 void AdmobManager::ShowInterstitialAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
-  if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
+  if (!ShowAllowed(kInterstitial)) return;
   const std::string n = std::to_string(slot);
   if (!InRange(_interstitialAd, slot)) return PrintStatus("Interstitial Ad " + n + " is Out of bound", false);
-  if (_interstitialAd[slot] && _interstitialAd[slot]->CanShowAd()) {
-    _interstitialAd[slot]->Show();
-    isShowingInterstitial = true;
-    FullScreenAd_Shown.Raise();
-    return;
-  }
+  if (PresentIfReady(kInterstitial, slot, [](adsdk::InterstitialAd& ad) { ad.Show(); })) return;
   RequestAndLoadInterstitialAd(slot);
   PrintStatus("Interstitial ad " + n + " is not ready yet.", false);
 }
 
-void AdmobManager::DestroyInterstitialAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
-  if (InRange(_interstitialAd, slot) && _interstitialAd[slot]) {
-    _interstitialAd[slot]->Destroy();
-    _interstitialAd[slot] = nullptr;
-  }
-}
+void AdmobManager::DestroyInterstitialAd(int slot) { DestroySlot(kInterstitial, slot); }
 
 // --- Rewarded interstitial ---
 
-void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-  if (!InRange(RewardedInterstitialAdId, slot) || !InRange(_rewardedInterstitialAd, slot)) return;
-  if (_rewardedInterstitialAd[slot]) {
-    _rewardedInterstitialAd[slot]->Destroy();
-    _rewardedInterstitialAd[slot] = nullptr;
-  }
-  CountLoad(AdFormat::RewardedInterstitial, slot);
-  Ref<AdmobManager> self = this;
-  adsdk::RewardedInterstitialAd::Load(
-      RewardedInterstitialAdId[slot], CreateAdRequest(),
-      [self, slot](std::shared_ptr<adsdk::RewardedInterstitialAd> ad, std::optional<AdError> error) {
-        if (!self) return;
-        if (error)
-          return self->PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, true);
-        if (!ad) return self->PrintStatus("RewardedInterstital ad failed to load.", true);
-        if (!InRange(self->_rewardedInterstitialAd, slot)) return;
-        self->_rewardedInterstitialAd[slot] = ad;
-        self->AttachRewardedInterstitial(ad, slot);
-      });
-}
-
-void AdmobManager::AttachRewardedInterstitial(const std::shared_ptr<adsdk::RewardedInterstitialAd>& ad, int slot) {
-  Ref<AdmobManager> self = this;
-  ad->onPaid += [self, slot](std::optional<adsdk::AdValue> v) {
-    if (self && InRange(self->RewardedInterstitialAdId, slot))
-      self->PaidEvent(
-          v, ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ", self->RewardedInterstitialAdId[slot]);
-  };
-  ad->onOpened += [self] {
-    if (!self) return;
-    self->isShowingRewardedInterstitial = true;
-    self->PrintStatus("Rewarded interstitial ad full screen content opened.", false);
-  };
-  auto ended = [self, slot] {
-    self->isShowingRewardedInterstitial = false;
-    self->FullScreenAd_Closed.Raise();
-    self->RequestAndLoadRewarded_InterstitalAd(slot);
-  };
-  ad->onClosed += [self, ended] {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Rewarded interstitial ad full screen content closed.", false);
-  };
-  ad->onFailedToOpen += [self, ended](const AdError& e) {
-    if (!self) return;
-    ended();
-    self->PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " + e.ToString(), true);
-  };
-}
+void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int slot) { RequestSlot(kRewardedInterstitial, slot); }
 
 void AdmobManager::ShowRewardedInterstitalAd(int slot, Callback onReward, Callback onFail) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-  if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
+  if (!ShowAllowed(kRewardedInterstitial)) return;
   if (!InRange(_rewardedInterstitialAd, slot)) {
     if (onFail) onFail();
     RequestAndLoadRewarded_InterstitalAd(slot);
     return PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
   }
-  if (_rewardedInterstitialAd[slot] && _rewardedInterstitialAd[slot]->CanShowAd()) {
-    _rewardedInterstitialAd[slot]->Show(RewardOnce(std::move(onReward)));
-    isShowingRewardedInterstitial = true;
-    FullScreenAd_Shown.Raise();
+  auto show = [&](adsdk::RewardedInterstitialAd& ad) { ad.Show(RewardOnce(std::move(onReward))); };
+  if (PresentIfReady(kRewardedInterstitial, slot, show)) {
     if (AnalyticsHandler* recorder = AnalyticsHandler::Instance.get())
       recorder->LogAnalyticsEvent("Ad Action = Show", ", Ad Type = Rewarded Interstitial",
                                   ", RewardedInterstitial Ad Id = " + RewardedInterstitialAdId[slot]);
@@ -278,18 +293,6 @@ void AdmobManager::ShowRewardedInterstitalAd(int slot, Callback onReward, Callba
   RequestAndLoadRewarded_InterstitalAd(slot);
 }
 
-void AdmobManager::DestroyRewarded_InterstitalAd(int slot) {
-  if (lowRam) return PrintStatus(kLowRam, false);
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-  if (!InRange(_rewardedInterstitialAd, slot)) {
-    Log::Warning("DestroyRewarded_InterstitalAd: rewarded interstitial slot " + std::to_string(slot) +
-                 " is out of range");
-    return;
-  }
-  if (_rewardedInterstitialAd[slot]) {
-    _rewardedInterstitialAd[slot]->Destroy();
-    _rewardedInterstitialAd[slot] = nullptr;
-  }
-}
+void AdmobManager::DestroyRewarded_InterstitalAd(int slot) { DestroySlot(kRewardedInterstitial, slot); }
 
 }  // namespace patrol

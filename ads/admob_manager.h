@@ -68,6 +68,10 @@ inline constexpr const char* RewardedInterstitial = "ca-app-pub-3940256099942544
 inline constexpr const char* AppOpen = "ca-app-pub-3940256099942544/9257395921";
 }  // namespace test_ids
 
+// The row of traits of one full-screen format (admob_fullscreen.cpp).
+template <class Ad, class Unit>
+struct FullScreenFormat;
+
 class AdmobManager : public Behaviour {
   PATROL_CLASS(AdmobManager)
  public:
@@ -173,9 +177,17 @@ class AdmobManager : public Behaviour {
   void OnBannerAdLoadFailed(const adsdk::AdError& error, int slot);
   bool BannerSlotOk(int slot, const char* operation) const;
   // Full-screen slots
-  void AttachRewarded(const std::shared_ptr<adsdk::RewardedAd>& ad, int slot);
-  void AttachInterstitial(const std::shared_ptr<adsdk::InterstitialAd>& ad, int slot);
-  void AttachRewardedInterstitial(const std::shared_ptr<adsdk::RewardedInterstitialAd>& ad, int slot);
+  // One slot type serves the three formats; a format's row of traits gives its fields, texts and close order.
+  template <class Ad, class Unit>
+  void RequestSlot(const FullScreenFormat<Ad, Unit>& format, int slot);
+  template <class Ad, class Unit>
+  void AttachSlot(const FullScreenFormat<Ad, Unit>& format, const std::shared_ptr<Ad>& ad, int slot);
+  template <class Ad, class Unit>
+  bool ShowAllowed(const FullScreenFormat<Ad, Unit>& format);
+  template <class Ad, class Unit, class Present>
+  bool PresentIfReady(const FullScreenFormat<Ad, Unit>& format, int slot, Present present);
+  template <class Ad, class Unit>
+  void DestroySlot(const FullScreenFormat<Ad, Unit>& format, int slot);
   static std::function<void(adsdk::Reward)> RewardOnce(Callback onReward);
   // App-open ad
   void OnAppOpenLoaded(const std::shared_ptr<adsdk::AppOpenAd>& ad);

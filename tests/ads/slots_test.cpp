@@ -1,4 +1,5 @@
-// Full-screen slots of the ad manager: reloads on empty shows, overlapping loads, and requests that do nothing.
+// Full-screen slots of the ad manager: reloads on empty shows, overlapping loads, requests that do nothing, and the
+// order of a close.
 #include <gtest/gtest.h>
 
 #include "tests/ads/ads_app.h"
@@ -56,6 +57,41 @@ TEST(AdSlots, RequestsOutsideTheUnitSettingsDoNothingAndLogNothing) {
   EXPECT_EQ(Log::Lines().size(), lines);
   EXPECT_EQ(m.LoadRequests(AdFormat::RewardedInterstitial, 5), ri);
   EXPECT_EQ(a.sdk().loads(AdFormat::Interstitial), loads);
+}
+
+// The close hook sees the showing flag cleared for every format; only the interstitial has asked for its next ad by
+// then, the rewarded kinds ask after the hook.
+TEST(AdSlots, OnlyTheInterstitialRequestsItsNextAdBeforeTheCloseHook) {
+  struct Case {
+    AdFormat format;
+    void (*show)(AdmobManager&);
+    int requestsAtHook;  // more than before the close
+  };
+  const Case cases[] = {
+      {AdFormat::Interstitial, [](AdmobManager& m) { m.ShowInterstitialAd(0); }, 1},
+      {AdFormat::Rewarded, [](AdmobManager& m) { m.ShowRewardedAd(0, nullptr, nullptr); }, 0},
+      {AdFormat::RewardedInterstitial, [](AdmobManager& m) { m.ShowRewardedInterstitalAd(0, nullptr, nullptr); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(adsdk::Index(c.format));
+    AdsApp a;
+    a.StartLoaded();
+    a.net().autoPlay = false;
+    c.show(a.manager());
+    ASSERT_EQ(a.onScreen(), c.format);
+    const int before = a.requests(c.format);
+    int atHook = -1;
+    bool showingAtHook = true;
+    a.manager().FullScreenAd_Closed += [&] {
+      atHook = a.requests(c.format);
+      showingAtHook = a.manager().AnyFullScreenAdShowing();
+    };
+    ASSERT_TRUE(a.sdk().CloseAd());
+    a.Wait(0.05);
+    EXPECT_EQ(atHook, before + c.requestsAtHook);
+    EXPECT_FALSE(showingAtHook);
+    EXPECT_EQ(a.requests(c.format), before + 1);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ bool InChase(const VehicleController& player) {
                      [](const Ref<GameObject>& l) { return ActiveInHierarchy(l); });
 }
 
+// One voice for each looping sound: two sources of the same loop (the mission music and a mission's chase music,
+// say) would play it twice, out of step; the loudest of them sets the volume.
+namespace {
+void AddLoop(std::vector<Voice>& voices, const Voice& loop) {
+  for (Voice& v : voices)
+    if (!v.once && v.sound == loop.sound) {
+      v.volume = std::max(v.volume, loop.volume);
+      return;
+    }
+  voices.push_back(loop);
+}
+}  // namespace
+
 std::vector<Voice> SoundScene::Collect(const Engine& engine) {
   std::vector<Voice> voices;
   std::map<uintptr_t, int> counts;
@@ -67,7 +80,7 @@ std::vector<Voice> SoundScene::Collect(const Engine& engine) {
       Sound sound = SoundForClip(s->clip);
       float volume = std::clamp(s->volume, 0.0f, 1.0f);
       if (s->loop && s->isPlaying()) {
-        voices.push_back({{source, 0}, sound, volume});
+        AddLoop(voices, {{source, 0}, sound, volume});
       } else if (!s->loop) {
         auto it = playCounts_.find(source);
         int before = it == playCounts_.end() ? 0 : it->second;

@@ -60,6 +60,22 @@ TEST_F(SoundTest, LoopsPlayWhileOnOneShotsOnceEachUnderTheMasterVolume) {
   EXPECT_TRUE(scene.Collect(*engine_).empty()) << "a hidden source is silent";
 }
 
+TEST_F(SoundTest, TwoSourcesOfOneLoopPlayItOnceAtTheLouderVolume) {
+  Launch([&](Engine& e) {
+    auto* mission = e.CreateObject("gameplaymusic")->AddComponent<AudioSource>("mission", true);
+    mission->playOnAwake = true;
+    mission->volume = 0.4f;
+    auto* chase = e.CreateObject("Mission1")->AddComponent<AudioSource>("chase-music", true);
+    chase->playOnAwake = true;
+    chase->volume = 0.7f;
+  });
+  SoundScene scene;
+  auto voices = scene.Collect(*engine_);
+  ASSERT_EQ(voices.size(), 1u) << "the mission music and the chase music are one loop";
+  EXPECT_EQ(voices[0].sound, Sound::MissionMusic);
+  EXPECT_FLOAT_EQ(voices[0].volume, 0.7f);
+}
+
 TEST_F(SoundTest, TheEngineNoteRisesWithTheSpeedOfTheRunningPlayerVehicle) {
   VehicleController* car = nullptr;
   Rigidbody* body = nullptr;

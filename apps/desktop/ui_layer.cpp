@@ -102,12 +102,7 @@ void Turn(ImDrawList* dl, int first, const UiItem& item) {
   }
 }
 
-// One sector of the prize wheel: clockwise degrees from the top and the text written on it.
-struct WheelSector {
-  float from, to;
-  std::string label;
-  bool coins;
-};
+}  // namespace
 
 std::vector<WheelSector> WheelSectors(const SpinningWheel& w) {
   std::vector<WheelSector> out;
@@ -126,6 +121,8 @@ std::vector<WheelSector> WheelSectors(const SpinningWheel& w) {
   }
   return out;
 }
+
+namespace {
 
 // Turns the vertices drawn since `first` by `radians` clockwise on screen about `c`.
 void TurnAbout(ImDrawList* dl, int first, ImVec2 c, float radians) {
@@ -221,9 +218,8 @@ void SliderBar(ImDrawList* dl, const Rect& r, float t, float scale, bool hovered
                       hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
 }
 
-enum class IconKind { None, Coin, Padlock };
+}  // namespace
 
-// Pictures drawn as icons: coins beside money readouts, padlocks over locked tiles ("ClockMark" is no lock).
 IconKind Icon(const std::string& sprite) {
   bool coin =
       (sprite.find("coin") != std::string::npos && sprite.find("effect") == std::string::npos) || sprite == "money";
@@ -232,6 +228,8 @@ IconKind Icon(const std::string& sprite) {
     return IconKind::Padlock;
   return IconKind::None;
 }
+
+namespace {
 
 ImU32 Faded(ImU32 c, float alpha) {
   ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);

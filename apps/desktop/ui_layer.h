@@ -11,7 +11,24 @@
 
 struct ImFont;
 
+namespace patrol {
+class SpinningWheel;
+}
+
 namespace patrol::desktop {
+
+// One sector of the prize wheel: clockwise degrees from the top and the text written on it.
+struct WheelSector {
+  float from, to;
+  std::string label;
+  bool coins;
+};
+// The wheel's sectors as drawn: one per prize range, the prize straddling the top as one sector.
+std::vector<WheelSector> WheelSectors(const SpinningWheel& w);
+
+// Pictures drawn as icons: coins beside money readouts, padlocks over locked tiles ("ClockMark" is no lock).
+enum class IconKind { None, Coin, Padlock };
+IconKind Icon(const std::string& loweredSprite);
 
 struct Pointer {
   float x = -1, y = -1;

@@ -17,8 +17,9 @@ constexpr float kBuildDepth = 22;  // how deep behind its front a building may r
 constexpr Color kPaving{0.66f, 0.66f, 0.64f, 1}, kKerb{0.80f, 0.80f, 0.78f, 1}, kPaint{0.95f, 0.95f, 0.92f, 1};
 
 unsigned Hash(float a, float b) {
-  auto u = static_cast<unsigned>(static_cast<int>(a * 7 + 10007) * 73856093) ^
-           static_cast<unsigned>(static_cast<int>(b * 7 + 10007) * 19349663);
+  // Multiplied as unsigned: it wraps where a signed product would overflow, and gives the same bits.
+  auto u = static_cast<unsigned>(static_cast<int>(a * 7 + 10007)) * 73856093u ^
+           static_cast<unsigned>(static_cast<int>(b * 7 + 10007)) * 19349663u;
   return (u ^ (u >> 13)) * 0x5bd1e995u;
 }
 

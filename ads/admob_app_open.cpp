@@ -20,7 +20,7 @@ void AdmobManager::LoadAppOpenAd() {
   CountLoad(adsdk::AdFormat::AppOpen, 0);
   Ref<AdmobManager> self = this;
   adsdk::AppOpenAd::Load(
-      _AppOpenAdId, CreateAdRequest(), [self](std::shared_ptr<adsdk::AppOpenAd> ad, std::optional<AdError> error) {
+      appOpenAdId, CreateAdRequest(), [self](std::shared_ptr<adsdk::AppOpenAd> ad, std::optional<AdError> error) {
         if (!self) return;
         if (error) return self->PrintStatus("App open ad failed to load an ad with error : " + error->ToString(), true);
         if (!ad)
@@ -91,7 +91,7 @@ void AdmobManager::OnAppStateChanged(adsdk::AppState state) {
 void AdmobManager::RegisterEventHandlers(const std::shared_ptr<adsdk::AppOpenAd>& ad) {
   Ref<AdmobManager> self = this;
   ad->onPaid += [self](std::optional<adsdk::AdValue> v) {
-    if (self) self->PaidEvent(v, ", Formate = AppOpen, _AppOpen AdId = ", self->_AppOpenAdId);
+    if (self) self->PaidEvent(v, ", Formate = AppOpen, _AppOpen AdId = ", self->appOpenAdId);
   };
   ad->onOpened += [self] {
     if (!self) return;

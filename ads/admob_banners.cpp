@@ -9,8 +9,7 @@ using adsdk::AdPosition;
 
 // A slot past the unit settings (or before the slots are prepared) is skipped with a warning.
 bool AdmobManager::BannerSlotOk(int slot, const char* operation) const {
-  if (slot >= 0 && static_cast<size_t>(slot) < _bannerShowing.size() &&
-      static_cast<size_t>(slot) < _BannerAdUnit.size())
+  if (slot >= 0 && static_cast<size_t>(slot) < _bannerShowing.size() && static_cast<size_t>(slot) < bannerAdUnit.size())
     return true;
   Log::Warning(std::string(operation) + ": banner slot " + std::to_string(slot) + " is not in the unit settings");
   return false;
@@ -33,13 +32,13 @@ std::shared_ptr<adsdk::BannerView> AdmobManager::RequestBanner(int slot) {
     _bannerViews[slot]->Destroy();
     _bannerViews[slot] = nullptr;
   }
-  _bannerAd& unit = _BannerAdUnit[slot];
-  auto view = adsdk::BannerView::Create(_BannerAdId[slot], unit._AdSize(), unit._AdPosition);
+  _bannerAd& unit = bannerAdUnit[slot];
+  auto view = adsdk::BannerView::Create(bannerAdId[slot], unit.sdkAdSize(), unit.adPosition);
   _bannerViews[slot] = view;
   adsdk::AdRequest request = CreateAdRequest();
   if (unit.adSize == BannerAdSize::collapsible) {
-    if (unit._AdPosition == AdPosition::Bottom) request.AddExtra("collapsible", "bottom");
-    if (unit._AdPosition == AdPosition::Top) request.AddExtra("collapsible", "top");
+    if (unit.adPosition == AdPosition::Bottom) request.AddExtra("collapsible", "bottom");
+    if (unit.adPosition == AdPosition::Top) request.AddExtra("collapsible", "top");
   }
   CountLoad(adsdk::AdFormat::Banner, slot);
   view->LoadAd(request);
@@ -104,8 +103,8 @@ bool AtTop(AdPosition p) { return p == AdPosition::Top || p == AdPosition::TopLe
 
 void AdmobManager::HideActiveBannersForAppOpen() {
   if (HideBannerWhenShowingFullScreenAd) return;
-  for (size_t i = 0; i < _bannerViews.size() && i < _BannerAdUnit.size(); ++i) {
-    if (!_bannerViews[i] || !_bannerShowing[i] || !AtTop(_BannerAdUnit[i]._AdPosition)) continue;
+  for (size_t i = 0; i < _bannerViews.size() && i < bannerAdUnit.size(); ++i) {
+    if (!_bannerViews[i] || !_bannerShowing[i] || !AtTop(bannerAdUnit[i].adPosition)) continue;
     if (!HideTopBannersWhenShowingAppOpen) continue;
     _bannerViews[i]->Hide();
     _bannerShowing[i] = false;

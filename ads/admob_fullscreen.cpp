@@ -41,9 +41,9 @@ bool InRange(const V& v, int slot) {
   return slot >= 0 && static_cast<size_t>(slot) < v.size();
 }
 
-const FullScreenFormat<adsdk::InterstitialAd, _InterstitialAd> kInterstitial{
+const FullScreenFormat<adsdk::InterstitialAd, interstitialAd> kInterstitial{
     .format = AdFormat::Interstitial,
-    .units = &AdmobManager::_InterstitialAdUnit,
+    .units = &AdmobManager::interstitialAdUnit,
     .ids = &AdmobManager::InterstitialAdId,
     .ads = &AdmobManager::_interstitialAd,
     .showing = &AdmobManager::isShowingInterstitial,
@@ -69,9 +69,9 @@ const FullScreenFormat<adsdk::InterstitialAd, _InterstitialAd> kInterstitial{
     .destroyOutOfRange = nullptr,
 };
 
-const FullScreenFormat<adsdk::RewardedAd, _RewardedAd> kRewarded{
+const FullScreenFormat<adsdk::RewardedAd, rewardedAd> kRewarded{
     .format = AdFormat::Rewarded,
-    .units = &AdmobManager::_RewardedAdUnit,
+    .units = &AdmobManager::rewardedAdUnit,
     .ids = &AdmobManager::RewardedAdId,
     .ads = &AdmobManager::_rewardedAd,
     .showing = &AdmobManager::isShowingRewarded,
@@ -95,9 +95,9 @@ const FullScreenFormat<adsdk::RewardedAd, _RewardedAd> kRewarded{
     .destroyOutOfRange = "DestroyRewardedlAd: rewarded slot ",
 };
 
-const FullScreenFormat<adsdk::RewardedInterstitialAd, _RewardedInterstitalAd> kRewardedInterstitial{
+const FullScreenFormat<adsdk::RewardedInterstitialAd, rewardedInterstitalAd> kRewardedInterstitial{
     .format = AdFormat::RewardedInterstitial,
-    .units = &AdmobManager::_RewardedInterstitalAdUnit,
+    .units = &AdmobManager::rewardedInterstitalAdUnit,
     .ids = &AdmobManager::RewardedInterstitialAdId,
     .ads = &AdmobManager::_rewardedInterstitialAd,
     .showing = &AdmobManager::isShowingRewardedInterstitial,

@@ -45,12 +45,12 @@ const ClassInfo& AdmobManager::Class() {
     ClassInfo i = ClassBuilder<M>("AdmobManager")
                       .staticField("instance", &M::instance)
                       .staticField("DictUpdated", &M::DictUpdated, false)
-                      .field("_TestMode", &M::_TestMode)
+                      .field("_TestMode", &M::testMode)
                       .field("lowRam", &M::lowRam)
-                      .field("_UseMediation", &M::_UseMediation)
+                      .field("_UseMediation", &M::useMediation)
                       .field("bannerInc", &M::bannerInc)
                       .field("_consentController", &M::_consentController)
-                      .field("_UseRemoteConfig", &M::_UseRemoteConfig)
+                      .field("_UseRemoteConfig", &M::useRemoteConfig)
                       .field("StopShowingAdsOnLowEndDevices", &M::StopShowingAdsOnLowEndDevices)
                       .field("minRamSize_GB", &M::minRamSize_GB)
                       .field("deviceRam", &M::deviceRam)
@@ -58,7 +58,7 @@ const ClassInfo& AdmobManager::Class() {
                       .field("isShowingInterstitial", &M::isShowingInterstitial)
                       .field("isShowingRewarded", &M::isShowingRewarded)
                       .field("isShowingRewardedInterstitial", &M::isShowingRewardedInterstitial)
-                      .field("_AppOpenAdId", &M::_AppOpenAdId)
+                      .field("_AppOpenAdId", &M::appOpenAdId)
                       .field("isShowingAppopen", &M::isShowingAppopen)
                       .field("CanShowAppOpen", &M::CanShowAppOpen)
                       .field("CanShowAppOpenAtStartup", &M::CanShowAppOpenAtStartup)
@@ -131,7 +131,7 @@ int AdmobManager::LoadRequests(adsdk::AdFormat format, int slot) const {
   return slot >= 0 && static_cast<size_t>(slot) < counts.size() ? counts[slot] : 0;
 }
 
-adsdk::AdSize _bannerAd::_AdSize() {
+adsdk::AdSize _bannerAd::sdkAdSize() {
   using S = adsdk::AdSize;
   switch (adSize) {
     case BannerAdSize::Banner:

@@ -32,27 +32,27 @@ enum class BannerAdSize {
 struct _bannerAd {
   _bannerAd() = default;
   _bannerAd(std::string android, std::string ios, adsdk::AdPosition position, BannerAdSize size)
-      : ANDROID(std::move(android)), IOS(std::move(ios)), _AdPosition(position), adSize(size) {}
+      : ANDROID(std::move(android)), IOS(std::move(ios)), adPosition(position), adSize(size) {}
 
   std::string ANDROID;
   std::string IOS;
-  adsdk::AdPosition _AdPosition = adsdk::AdPosition::Top;
+  adsdk::AdPosition adPosition = adsdk::AdPosition::Top;
   BannerAdSize adSize = BannerAdSize::Banner;
   // Works the SDK size out from `adSize` (adaptive sizes for the orientation of this moment) and keeps it.
-  adsdk::AdSize _AdSize();
+  adsdk::AdSize sdkAdSize();
 
  private:
   adsdk::AdSize _adsize;
 };
 
 // Unit settings of one full-screen slot, and of the app-open ad.
-struct _InterstitialAd {
+struct interstitialAd {
   std::string ANDROID, IOS;
 };
-struct _RewardedAd {
+struct rewardedAd {
   std::string ANDROID, IOS;
 };
-struct _RewardedInterstitalAd {
+struct rewardedInterstitalAd {
   std::string ANDROID, IOS;
 };
 struct _appOpen {
@@ -80,9 +80,9 @@ class AdmobManager : public Behaviour {
   static Ref<AdmobManager> instance;
   adsdk::Event<> FullScreenAd_Shown;
   adsdk::Event<> FullScreenAd_Closed;
-  bool _TestMode = true;
+  bool testMode = true;
   bool lowRam = false;
-  bool _UseMediation = false;
+  bool useMediation = false;
   std::map<std::string, std::string> tempdict;
   int bannerInc = 0;
   static bool DictUpdated;
@@ -90,14 +90,14 @@ class AdmobManager : public Behaviour {
   // --- Start-up ---
   static std::optional<bool> _isInitialized;
   Ref<AdsConsentController> _consentController;
-  bool _UseRemoteConfig = false;
+  bool useRemoteConfig = false;
   bool StopShowingAdsOnLowEndDevices = false;
   int minRamSize_GB = 1;
   float deviceRam = 0;
 
   // --- Banners ---
-  std::vector<_bannerAd> _BannerAdUnit;
-  std::vector<std::string> _BannerAdId;
+  std::vector<_bannerAd> bannerAdUnit;
+  std::vector<std::string> bannerAdId;
   std::vector<std::shared_ptr<adsdk::BannerView>> _bannerViews;
   std::vector<bool> _bannerLoaded;
   std::vector<bool> _bannerShowing;
@@ -105,22 +105,22 @@ class AdmobManager : public Behaviour {
   bool HideBannerWhenShowingFullScreenAd = false;
 
   // --- Full-screen slots ---
-  std::vector<_InterstitialAd> _InterstitialAdUnit;
+  std::vector<interstitialAd> interstitialAdUnit;
   std::vector<std::string> InterstitialAdId;
   std::vector<std::shared_ptr<adsdk::InterstitialAd>> _interstitialAd;
   bool isShowingInterstitial = false;
-  std::vector<_RewardedAd> _RewardedAdUnit;
+  std::vector<rewardedAd> rewardedAdUnit;
   std::vector<std::string> RewardedAdId;
   std::vector<std::shared_ptr<adsdk::RewardedAd>> _rewardedAd;
   bool isShowingRewarded = false;
-  std::vector<_RewardedInterstitalAd> _RewardedInterstitalAdUnit;
+  std::vector<rewardedInterstitalAd> rewardedInterstitalAdUnit;
   std::vector<std::string> RewardedInterstitialAdId;
   std::vector<std::shared_ptr<adsdk::RewardedInterstitialAd>> _rewardedInterstitialAd;
   bool isShowingRewardedInterstitial = false;
 
   // --- App-open ad ---
-  _appOpen _AppOpenAdUnit;
-  std::string _AppOpenAdId;
+  _appOpen appOpenAdUnit;
+  std::string appOpenAdId;
   std::shared_ptr<adsdk::AppOpenAd> _appOpenAd;
   static constexpr std::chrono::hours TIMEOUT{4};
   DateTime _expireTime = DateTime::MinValue();

@@ -34,7 +34,7 @@ void AdmobManager::StartFunctions() {
     sdk->SetAppPauseOnBackground(true);
     sdk->SetEventsOnMainThread(true);
   }
-  if (_UseRemoteConfig && !_TestMode) {
+  if (useRemoteConfig && !testMode) {
     PrintStatus("Remote Config package must be imported to use remote configuration.", true);
     return;
   }
@@ -43,21 +43,21 @@ void AdmobManager::StartFunctions() {
 }
 
 void AdmobManager::StartStuff() {
-  _BannerAdId = UnitIds(_BannerAdUnit, _TestMode, test_ids::Banner);
-  const size_t banners = _BannerAdId.size();
+  bannerAdId = UnitIds(bannerAdUnit, testMode, test_ids::Banner);
+  const size_t banners = bannerAdId.size();
   _bannerViews.assign(banners, nullptr);
   _bannerLoaded.assign(banners, false);
   _bannerShowing.assign(banners, false);
   _bannerShowingForAllADs.assign(banners, false);
 
-  InterstitialAdId = UnitIds(_InterstitialAdUnit, _TestMode, test_ids::Interstitial);
+  InterstitialAdId = UnitIds(interstitialAdUnit, testMode, test_ids::Interstitial);
   _interstitialAd.assign(InterstitialAdId.size(), nullptr);
-  RewardedAdId = UnitIds(_RewardedAdUnit, _TestMode, test_ids::Rewarded);
+  RewardedAdId = UnitIds(rewardedAdUnit, testMode, test_ids::Rewarded);
   _rewardedAd.assign(RewardedAdId.size(), nullptr);
-  RewardedInterstitialAdId = UnitIds(_RewardedInterstitalAdUnit, _TestMode, test_ids::RewardedInterstitial);
+  RewardedInterstitialAdId = UnitIds(rewardedInterstitalAdUnit, testMode, test_ids::RewardedInterstitial);
   _rewardedInterstitialAd.assign(RewardedInterstitialAdId.size(), nullptr);
 
-  _AppOpenAdId = _TestMode ? test_ids::AppOpen : Trim(_AppOpenAdUnit.ANDROID);
+  appOpenAdId = testMode ? test_ids::AppOpen : Trim(appOpenAdUnit.ANDROID);
   LoadAppOpenAd();
 }
 
@@ -116,7 +116,7 @@ void AdmobManager::InitializeAdsSdk() {
   sdk->Initialize([self](std::optional<adsdk::InitStatus> status) {
     if (self) self->OnSdkInitialized(std::move(status));
   });
-  if (_TestMode) {
+  if (testMode) {
     StartSequence("InitiliazeAdUnits", InitiliazeAdUnits());
   } else if (CanRequestAds()) {
     adsdk::RequestConfiguration config;
@@ -147,15 +147,15 @@ void AdmobManager::OnSdkInitialized(std::optional<adsdk::InitStatus> status) {
 }
 
 Sequence AdmobManager::InitiliazeAdUnits() {
-  for (size_t i = 0; i < _InterstitialAdUnit.size(); ++i) {
+  for (size_t i = 0; i < interstitialAdUnit.size(); ++i) {
     co_await WaitRealtime(1);
     RequestAndLoadInterstitialAd(static_cast<int>(i));
   }
-  for (size_t i = 0; i < _RewardedAdUnit.size(); ++i) {
+  for (size_t i = 0; i < rewardedAdUnit.size(); ++i) {
     co_await WaitRealtime(1);
     RequestAndLoadRewardedAd(static_cast<int>(i));
   }
-  for (size_t i = 0; i < _RewardedInterstitalAdUnit.size(); ++i) {
+  for (size_t i = 0; i < rewardedInterstitalAdUnit.size(); ++i) {
     co_await WaitRealtime(1);
     RequestAndLoadRewarded_InterstitalAd(static_cast<int>(i));
   }
@@ -163,7 +163,7 @@ Sequence AdmobManager::InitiliazeAdUnits() {
 }
 
 void AdmobManager::RemoteConfigUpdate() {
-  if (_UseRemoteConfig && !_TestMode)
+  if (useRemoteConfig && !testMode)
     PrintStatus("Remote Config package must be imported, or look at the test mode.", true);
 }
 

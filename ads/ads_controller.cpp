@@ -43,7 +43,7 @@ void AdsController::Awake() {
     gameObject().engine().Destroy(&gameObject());
   }
   if (AdmobManager* m = Manager("Awake")) {
-    m->_TestMode = TestMode;
+    m->testMode = TestMode;
     m->StartFunctions();
   }
 }
@@ -59,7 +59,7 @@ void AdsController::OnEnable() {
   };
 }
 
-void AdsController::Start() { SetActive(_LoadingAdStuff._Timer_Panel, false); }
+void AdsController::Start() { SetActive(loadingAdStuff.timerPanel, false); }
 
 void AdsController::PrintStatus(const std::string& text, bool) {
   if (DebugMode) Log::Info(text);
@@ -76,7 +76,7 @@ void AdsController::HideBannerAd_Admob(int slot) {
 void AdsController::HideAllBanners_Admob() {
   AdmobManager* m = Manager("HideAllBanners_Admob");
   if (!m) return;
-  for (size_t i = 0; i < m->_BannerAdUnit.size(); ++i) m->Hide_BannerAd(static_cast<int>(i));
+  for (size_t i = 0; i < m->bannerAdUnit.size(); ++i) m->Hide_BannerAd(static_cast<int>(i));
 }
 
 void AdsController::ShowInterstitialAd_Admob() { ShowInterstitial_Admob(0); }
@@ -84,7 +84,7 @@ void AdsController::ShowInterstitialAd_Admob() { ShowInterstitial_Admob(0); }
 void AdsController::ShowInterstitial_Admob(int slot) {
   AdmobManager* m = Manager("ShowInterstitial_Admob");
   if (!m) return;
-  if (m->_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
+  if (m->interstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
   bool held = slot >= 0 && static_cast<size_t>(slot) < m->_interstitialAd.size() && m->_interstitialAd[slot];
   if (held && m->_interstitialAd[slot]->CanShowAd())
     m->ShowInterstitialAd(slot);
@@ -108,9 +108,9 @@ bool Ready(const V& slots, int slot) {
 void AdsController::ShowRewardedAd_Admob(int slot, Callback onReward, Callback onFail) {
   AdmobManager* m = Manager("ShowRewardedAd_Admob");
   if (!m) return;
-  if (m->_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
+  if (m->rewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
   if (Ready(m->_rewardedAd, slot)) return m->ShowRewardedAd(slot, std::move(onReward), std::move(onFail));
-  if (!m->_RewardedInterstitalAdUnit.empty() && Ready(m->_rewardedInterstitialAd, slot)) {
+  if (!m->rewardedInterstitalAdUnit.empty() && Ready(m->_rewardedInterstitialAd, slot)) {
     m->RequestAndLoadRewardedAd(slot);
     return m->ShowRewardedInterstitalAd(slot, std::move(onReward), std::move(onFail));
   }

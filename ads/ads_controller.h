@@ -11,7 +11,7 @@ class AdmobManager;
 
 // Settings of a countdown-before-ad variant the game does not use; only its timer panel is hidden at start.
 struct LoadingAdStuff {
-  Ref<GameObject> _Timer_Panel;
+  Ref<GameObject> timerPanel;
 };
 
 class AdsController : public Behaviour {
@@ -24,7 +24,7 @@ class AdsController : public Behaviour {
   bool TestMode = true;
   Ref<AdmobManager> _admobManager;
   Ref<GameObject> BlackBackgroundImage;
-  LoadingAdStuff _LoadingAdStuff;
+  LoadingAdStuff loadingAdStuff;
 
   void Awake() override;
   void OnEnable() override;

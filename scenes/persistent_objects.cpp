@@ -32,15 +32,15 @@ adsdk::Network& NetworkOf(Engine& engine) {
 
 // One slot of each full-screen format; banners at the top, the bottom and the bottom-left.
 void SetUnits(AdmobManager& m) {
-  m._BannerAdUnit = {
+  m.bannerAdUnit = {
       {"ca-app-pub-0000000000000000/1000000000", "", AdPosition::Top, BannerAdSize::Banner},
       {"ca-app-pub-0000000000000000/1000000001", "", AdPosition::Bottom, BannerAdSize::adaptiveSize},
       {"ca-app-pub-0000000000000000/1000000002", "", AdPosition::BottomLeft, BannerAdSize::MediumRectangle},
   };
-  m._InterstitialAdUnit = {{"ca-app-pub-0000000000000000/2000000000", ""}};
-  m._RewardedAdUnit = {{"ca-app-pub-0000000000000000/3000000000", ""}};
-  m._RewardedInterstitalAdUnit = {{"ca-app-pub-0000000000000000/4000000000", ""}};
-  m._AppOpenAdUnit = {"ca-app-pub-0000000000000000/5000000000", ""};
+  m.interstitialAdUnit = {{"ca-app-pub-0000000000000000/2000000000", ""}};
+  m.rewardedAdUnit = {{"ca-app-pub-0000000000000000/3000000000", ""}};
+  m.rewardedInterstitalAdUnit = {{"ca-app-pub-0000000000000000/4000000000", ""}};
+  m.appOpenAdUnit = {"ca-app-pub-0000000000000000/5000000000", ""};
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void BuildPersistentObjects(Engine& engine) {
   GameObject* timer = engine.CreateObject("_Timer_Panel", root);
   timer->AddComponent<UiRect>(490.f, 300.f, 300.f, 120.f);
   timer->AddComponent<Image>("timer-panel");
-  facade->_LoadingAdStuff._Timer_Panel = timer;
+  facade->loadingAdStuff.timerPanel = timer;
 }
 
 }  // namespace patrol

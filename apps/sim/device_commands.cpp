@@ -50,11 +50,11 @@ void DeviceAndAppCommands() {
     AdmobManager* m = AdmobManager::instance.get();
     if (!m) return r.Fail(c, "no ad manager");
     int slot = std::stoi(a[0]), position = IndexOf(kPositions, a[1]), kind = IndexOf(kSizeKinds, a[2]);
-    if (slot < 0 || static_cast<size_t>(slot) >= m->_BannerAdUnit.size()) return r.Fail(c, "no banner slot " + a[0]);
+    if (slot < 0 || static_cast<size_t>(slot) >= m->bannerAdUnit.size()) return r.Fail(c, "no banner slot " + a[0]);
     if (position < 0) return r.Fail(c, "'" + a[1] + "' is not a banner position");
     if (kind < 0) return r.Fail(c, "'" + a[2] + "' is not a banner size kind");
-    m->_BannerAdUnit[slot]._AdPosition = static_cast<adsdk::AdPosition>(position);
-    m->_BannerAdUnit[slot].adSize = static_cast<BannerAdSize>(kind);
+    m->bannerAdUnit[slot].adPosition = static_cast<adsdk::AdPosition>(position);
+    m->bannerAdUnit[slot].adSize = static_cast<BannerAdSize>(kind);
   });
   Add("clock freeze", "", false,
       [](Runner& r, const Command&, const Args&) { r.app().host().device.clockFrozen = true; });

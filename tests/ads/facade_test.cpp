@@ -159,7 +159,7 @@ TEST(AdsFacade, UnsetReferencesAndBadSlotsWarnAndChangeNothing) {
   auto* facade = loose->AddComponent<AdsController>();
   GameObject* bare = e.CreateObject("BareManager");
   auto* manager = bare->AddComponent<AdmobManager>();
-  manager->_TestMode = true;
+  manager->testMode = true;
   AdmobManager::_isInitialized.reset();
   manager->StartFunctions();
   facade->ShowRewardedAd_Admob([] {});
@@ -183,7 +183,7 @@ TEST(AdsFacade, ASecondFacadeDestroysItselfYetStartsItsManagerAgain) {
     second->_admobManager = &a.manager();
   }
   EXPECT_EQ(AdsController::Instance.get(), first);
-  EXPECT_FALSE(a.manager()._TestMode);
+  EXPECT_FALSE(a.manager().testMode);
   EXPECT_EQ(a.manager().InterstitialAdId[0], "ca-app-pub-0000000000000000/2000000000");
   Ref<GameObject> gone = again;
   a.Wait(0.1);

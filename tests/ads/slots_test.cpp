@@ -45,10 +45,10 @@ TEST(AdSlots, RequestsOutsideTheUnitSettingsDoNothingAndLogNothing) {
   PersistentAds().debugMode = true;
   a.StartLoaded();
   AdmobManager& m = a.manager();
-  m._RewardedInterstitalAdUnit.resize(3);
+  m.rewardedInterstitalAdUnit.resize(3);
   m.RewardedInterstitialAdId.resize(3);
   m._rewardedInterstitialAd.resize(3);
-  m._InterstitialAdUnit.clear();
+  m.interstitialAdUnit.clear();
   size_t lines = Log::Lines().size();
   int ri = m.LoadRequests(AdFormat::RewardedInterstitial, 5);
   int loads = a.sdk().loads(AdFormat::Interstitial);

@@ -42,11 +42,11 @@ TEST(AdsStartup, RemoteConfigurationGateLeavesTheManagerUnpreparedAndTheFacadeSa
   GameObject* o = e.CreateObject("RemoteManager");
   auto* m = o->AddComponent<AdmobManager>();
   m->_consentController = o->AddComponent<AdsConsentController>();
-  m->_BannerAdUnit = a.manager()._BannerAdUnit;
-  m->_InterstitialAdUnit = a.manager()._InterstitialAdUnit;
-  m->_RewardedAdUnit = a.manager()._RewardedAdUnit;
-  m->_UseRemoteConfig = true;
-  m->_TestMode = false;
+  m->bannerAdUnit = a.manager().bannerAdUnit;
+  m->interstitialAdUnit = a.manager().interstitialAdUnit;
+  m->rewardedAdUnit = a.manager().rewardedAdUnit;
+  m->useRemoteConfig = true;
+  m->testMode = false;
   int loadsBefore = a.sdk().loads(adsdk::AdFormat::AppOpen);
   m->StartFunctions();
   EXPECT_TRUE(m->_bannerShowing.empty());

@@ -42,4 +42,18 @@ void Timeline::Evaluate() {
   }
 }
 
+void Timeline::AddDataClip(GameObject* target, PlayableBehaviour* data, ClipMixer mix, double start, double end,
+                           double easeIn, double easeOut) {
+  TimelineClip c;
+  c.start = start;
+  c.end = end;
+  c.easeIn = easeIn;
+  c.easeOut = easeOut;
+  c.target = target;
+  c.data = data;
+  c.mix = mix;
+  data->OnPlayableCreate();
+  clips.push_back(c);
+}
+
 }  // namespace patrol

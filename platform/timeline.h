@@ -48,6 +48,9 @@ class Timeline : public Behaviour {
   Timeline(std::string a, double length) : asset(std::move(a)), duration(length) {}
 
   bool playing() const { return isActiveAndEnabled() && time < duration; }
+  // Adds a clip whose data the mixer applies to the target from `start` to `end`, easing in and out.
+  void AddDataClip(GameObject* target, PlayableBehaviour* data, ClipMixer mix, double start, double end, double easeIn,
+                   double easeOut);
   // Each play starts from the beginning with fresh clip instances.
   void OnEnable() override;
   // Playback ends: every mixer puts its target back as it is when no clip plays.

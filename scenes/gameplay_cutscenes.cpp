@@ -92,7 +92,7 @@ class Layer {
     auto* data = t_.gameObject().AddComponent<TextSwitcherBehaviour>();
     data->text = text;
     data->fontSize = fontSize;
-    Add(o, data, &MixCaption, start, end, 0.4, 0.4);
+    t_.AddDataClip(o, data, &MixCaption, start, end, 0.4, 0.4);
   }
 
   // A cold light from high up that rises after `start`: where the sun is out (at night) it lights the cut-scene.
@@ -104,7 +104,7 @@ class Layer {
     auto* data = t_.gameObject().AddComponent<LightControlBehaviour>();
     data->color = {0.55f, 0.65f, 1.0f, 1};
     data->intensity = 0.5f;
-    Add(o, data, &MixLight, start, end, 3, 0);
+    t_.AddDataClip(o, data, &MixLight, start, end, 3, 0);
   }
 
   // The cut-scene's audio track: its score, heard only inside the clip.
@@ -127,26 +127,12 @@ class Layer {
     auto* data = t_.gameObject().AddComponent<ScreenFaderBehaviour>();
     double length = end - start;
     if (fromBlack)
-      Add(o, data, &MixFade, start, end, 0, length);
+      t_.AddDataClip(o, data, &MixFade, start, end, 0, length);
     else
-      Add(o, data, &MixFade, start, end + 1, length, 0);
+      t_.AddDataClip(o, data, &MixFade, start, end + 1, length, 0);
   }
 
  private:
-  void Add(GameObject* target, PlayableBehaviour* data, ClipMixer mix, double start, double end, double easeIn,
-           double easeOut) {
-    TimelineClip c;
-    c.start = start;
-    c.end = end;
-    c.easeIn = easeIn;
-    c.easeOut = easeOut;
-    c.target = target;
-    c.data = data;
-    c.mix = mix;
-    data->OnPlayableCreate();
-    t_.clips.push_back(c);
-  }
-
   Engine& e_;
   Timeline& t_;
   GameObject* canvas_ = nullptr;

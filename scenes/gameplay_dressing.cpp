@@ -81,20 +81,6 @@ void MixTimeScale(PlayableBehaviour& data, GameObject&, float weight, bool insid
   }
 }
 
-void AddClip(Timeline& t, GameObject* target, PlayableBehaviour* data, ClipMixer mix, double start, double end,
-             double ease) {
-  TimelineClip c;
-  c.start = start;
-  c.end = end;
-  c.easeIn = ease;
-  c.easeOut = ease;
-  c.target = target;
-  c.data = data;
-  c.mix = mix;
-  data->OnPlayableCreate();
-  t.clips.push_back(c);
-}
-
 Timeline* TimelineOf(GameManager& gm, size_t i) {
   return i < gm.timelines.size() && gm.timelines[i] ? gm.timelines[i]->GetComponent<Timeline>() : nullptr;
 }
@@ -109,7 +95,7 @@ void SuspectWalksAway(Engine& e, GameManager& gm) {
   man->AddComponent<NavMeshAgent>()->speed = 1.4f;
   auto* walk = intro->gameObject().AddComponent<NavMeshAgentControlBehaviour>();
   walk->destination = Place(e, "ManWalksTo", man->parent(), man->transform.localPosition + Vector3{6.5f, 0, 4});
-  AddClip(*intro, man, walk, &MixWalk, 2, intro->duration, 0);
+  intro->AddDataClip(man, walk, &MixWalk, 2, intro->duration, 0, 0);
 }
 
 // The second mission ends with the target car rammed to a stop: its outro opens on that moment in slow motion.
@@ -118,7 +104,7 @@ void ArrestInSlowMotion(GameManager& gm) {
   if (!outro) return;
   auto* slow = outro->gameObject().AddComponent<TimeDilationBehaviour>();
   slow->timeScale = 0.35f;
-  AddClip(*outro, &outro->gameObject(), slow, &MixTimeScale, 0.5, 3.5, 0.5);
+  outro->AddDataClip(&outro->gameObject(), slow, &MixTimeScale, 0.5, 3.5, 0.5, 0.5);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "platform/colliders.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/vehicle_physics.h"
 
 namespace patrol::testing {
 
@@ -63,6 +65,35 @@ struct PhysicsFixture {
   }
   static std::vector<std::string>& Events(GameObject* o) { return o->GetComponent<ContactLog>()->events; }
   static Rigidbody& Rb(GameObject* o) { return *o->GetComponent<Rigidbody>(); }
+};
+
+// One player car on a wide ground slab, engine started, settled on its springs, the held inputs cleared before
+// and after; `extra` adds to the world as it is built.
+struct CarOnGroundFixture : PhysicsFixture {
+  GameObject* car = nullptr;
+  VehicleController* vc = nullptr;
+
+  explicit CarOnGroundFixture(std::function<void(Engine&)> extra = [](Engine&) {}) {
+    Input::Reset();
+    Launch([this, extra](Engine& e) {
+      PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
+      car = e.CreateObject("car");
+      car->transform.localPosition = {0, 0.8f, 0};
+      car->AddComponent<Rigidbody>()->mass = 1500;
+      car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
+      vc = car->AddComponent<VehicleController>();
+      car->AddComponent<ContactLog>();
+      extra(e);
+    });
+    VehicleKit::SetActivePlayerVehicle(vc);
+    vc->StartEngine();
+    Run(1);  // settles on its springs
+  }
+  ~CarOnGroundFixture() {
+    Input::Reset();
+    VehicleKit::SetActivePlayerVehicle(nullptr);
+  }
+  Rigidbody& rb() const { return *car->GetComponent<Rigidbody>(); }
 };
 
 }  // namespace patrol::testing

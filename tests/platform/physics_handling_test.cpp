@@ -12,31 +12,8 @@
 namespace patrol::testing {
 namespace {
 
-struct HandlingFixture : PhysicsFixture {
-  GameObject* car = nullptr;
-  VehicleController* vc = nullptr;
-
-  explicit HandlingFixture(std::function<void(Engine&)> extra = [](Engine&) {}) {
-    Input::Reset();
-    Launch([this, extra](Engine& e) {
-      PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
-      car = e.CreateObject("car");
-      car->transform.localPosition = {0, 0.8f, 0};
-      car->AddComponent<Rigidbody>()->mass = 1500;
-      car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
-      vc = car->AddComponent<VehicleController>();
-      car->AddComponent<ContactLog>();
-      extra(e);
-    });
-    VehicleKit::SetActivePlayerVehicle(vc);
-    vc->StartEngine();
-    Run(1);
-  }
-  ~HandlingFixture() {
-    Input::Reset();
-    VehicleKit::SetActivePlayerVehicle(nullptr);
-  }
-  Rigidbody& rb() const { return *car->GetComponent<Rigidbody>(); }
+struct HandlingFixture : CarOnGroundFixture {
+  using CarOnGroundFixture::CarOnGroundFixture;
   float speed() const { return rb().velocity.Magnitude(); }
   // Full throttle in a straight line until `kmh`, then the throttle held to keep it there.
   void ReachSpeed(float kmh) {

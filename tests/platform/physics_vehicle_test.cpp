@@ -11,31 +11,8 @@
 namespace patrol::testing {
 namespace {
 
-struct CarFixture : PhysicsFixture {
-  GameObject* car = nullptr;
-  VehicleController* vc = nullptr;
-
-  CarFixture() {
-    Input::Reset();
-    Launch([this](Engine& e) {
-      PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
-      car = e.CreateObject("car");
-      car->transform.localPosition = {0, 0.8f, 0};
-      car->AddComponent<Rigidbody>()->mass = 1500;
-      car->AddComponent<Collider>(ColliderShape::Box)->size = {2, 1.5f, 4.6f};
-      vc = car->AddComponent<VehicleController>();
-      car->AddComponent<ContactLog>();
-    });
-    VehicleKit::SetActivePlayerVehicle(vc);
-    vc->StartEngine();
-    Run(1);  // settles on its springs
-  }
-  ~CarFixture() {
-    Input::Reset();
-    VehicleKit::SetActivePlayerVehicle(nullptr);
-  }
+struct CarFixture : CarOnGroundFixture {
   float kmh() const { return car->GetComponent<Rigidbody>()->velocity.Magnitude() * 3.6f; }
-  Rigidbody& rb() const { return *car->GetComponent<Rigidbody>(); }
   float steering() const { return float(physics->vehicles().VehicleOf(*vc)->getSteeringValue(0)); }
   void Throttle(float v) { Input::State().throttle = v; }
 };

@@ -41,4 +41,16 @@ unsigned LinkProgram(const char* vertex, const char* fragment) {
   return p;
 }
 
+void UploadIndexedMesh(const std::vector<float>& vertices, const std::vector<uint32_t>& indices, unsigned& vao,
+                       unsigned& vbo, unsigned& ebo) {
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(float), vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+}
+
 }  // namespace patrol::desktop

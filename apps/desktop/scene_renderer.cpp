@@ -127,14 +127,7 @@ SceneRenderer::SceneRenderer() {
   for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
     MeshData data = MakeMesh(static_cast<ShapeKind>(k));
     Mesh& m = meshes_[k];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(float), data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(), GL_STATIC_DRAW);
+    UploadIndexedMesh(data.vertices, data.indices, m.vao, m.vbo, m.ebo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
@@ -170,14 +163,7 @@ void SceneRenderer::MakeSkyGrid() {
       uint32_t a = r * (kSkyColumns + 1) + c, b = a + kSkyColumns + 1;
       indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
-  glGenVertexArrays(1, &skyVao_);
-  glBindVertexArray(skyVao_);
-  glGenBuffers(1, &skyVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  glBufferData(GL_ARRAY_BUFFER, points.size() * sizeof(float), points.data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &skyEbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+  UploadIndexedMesh(points, indices, skyVao_, skyVbo_, skyEbo_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   skyIndexCount_ = static_cast<int>(indices.size());

@@ -103,14 +103,7 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
   for (auto& [cell, mesh] : BuildTown(plan)) {
     if (mesh.empty()) continue;
     Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), mesh.lo, mesh.hi};
-    glGenVertexArrays(1, &p.vao);
-    glBindVertexArray(p.vao);
-    glGenBuffers(1, &p.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
-    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &p.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
+    UploadIndexedMesh(mesh.vertices, mesh.indices, p.vao, p.vbo, p.ebo);
     constexpr int kStride = kArtVertexFloats * sizeof(float);
     const int sizes[] = {3, 3, 3, 1};
     for (int a = 0, offset = 0; a < 4; offset += sizes[a], ++a) {

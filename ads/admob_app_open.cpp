@@ -33,7 +33,7 @@ void AdmobManager::LoadAppOpenAd() {
 // A newly loaded ad replaces the held one, which is destroyed unless it is on screen.
 void AdmobManager::OnAppOpenLoaded(const std::shared_ptr<adsdk::AppOpenAd>& ad) {
   PrintStatus("App open ad loaded ", false);
-  if (_appOpenAd && _appOpenAd != ad && !isShowingAppopen) _appOpenAd->Destroy();
+  if (_appOpenAd && _appOpenAd != ad && !isShowingAppOpen) _appOpenAd->Destroy();
   _appOpenAd = ad;
   _expireTime = Now().AddSeconds(std::chrono::duration<double>(TIMEOUT).count());
   RegisterEventHandlers(ad);
@@ -59,7 +59,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
   }
   if (_appOpenAd && _appOpenAd->CanShowAd() && now < _expireTime) {
     SetBackdrop(true);
-    isShowingAppopen = true;
+    isShowingAppOpen = true;
     FullScreenAd_Shown.Raise();
     _appOpenAd->Show();
     HideActiveBannersForAppOpen();
@@ -95,13 +95,13 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<adsdk::AppOpenAd>
   };
   ad->onOpened += [self] {
     if (!self) return;
-    self->isShowingAppopen = true;
+    self->isShowingAppOpen = true;
     self->SetBackdrop(true);
     self->PrintStatus("App open ad full screen content opened.", false);
   };
   ad->onClosed += [self] {
     if (!self) return;
-    self->isShowingAppopen = false;
+    self->isShowingAppOpen = false;
     self->SetBackdrop(false);
     self->FullScreenAd_Closed.Raise();
     self->ShowActiveBannersForAppOpen();
@@ -110,7 +110,7 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<adsdk::AppOpenAd>
   };
   ad->onFailedToOpen += [self](const AdError& e) {
     if (!self) return;
-    self->isShowingAppopen = false;
+    self->isShowingAppOpen = false;
     self->FullScreenAd_Closed.Raise();
     self->ShowActiveBannersForAppOpen();
     self->LoadAppOpenAd();

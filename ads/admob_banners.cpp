@@ -15,7 +15,7 @@ bool AdmobManager::BannerSlotOk(int slot, const char* operation) const {
   return false;
 }
 
-void AdmobManager::Show_BannerAd(int slot) {
+void AdmobManager::ShowBannerAd(int slot) {
   if (lowRam) return;
   if (!BannerSlotOk(slot, "Show_BannerAd")) return;
   if (_bannerShowing[slot]) return;
@@ -55,7 +55,7 @@ std::shared_ptr<adsdk::BannerView> AdmobManager::RequestBanner(int slot) {
 void AdmobManager::OnBannerAdLoaded(int slot) {
   if (static_cast<size_t>(slot) >= _bannerLoaded.size()) return;
   _bannerLoaded[slot] = true;
-  if (!_bannerShowing[slot]) Hide_BannerAd(slot);
+  if (!_bannerShowing[slot]) HideBannerAd(slot);
   const auto& view = _bannerViews[slot];
   auto response = view ? view->responseInfo() : std::nullopt;
   PrintStatus("Banner view loaded an ad with response : " + (response ? response->ToString() : std::string()), false);
@@ -71,7 +71,7 @@ void AdmobManager::OnBannerAdLoadFailed(const adsdk::AdError& error, int slot) {
               true);
 }
 
-void AdmobManager::Hide_BannerAd(int slot) {
+void AdmobManager::HideBannerAd(int slot) {
   if (!BannerSlotOk(slot, "Hide_BannerAd")) return;
   _bannerShowing[slot] = false;
   if (_bannerViews[slot]) _bannerViews[slot]->Hide();
@@ -122,7 +122,7 @@ void AdmobManager::ShowActiveBannersForAppOpen() {
   }
 }
 
-void AdmobManager::Destroy_BannerAd(int slot) {
+void AdmobManager::DestroyBannerAd(int slot) {
   if (!BannerSlotOk(slot, "Destroy_BannerAd")) return;
   if (!_bannerViews[slot]) {
     Log::Warning("Destroy_BannerAd: banner slot " + std::to_string(slot) + " holds no view");

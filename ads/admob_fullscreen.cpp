@@ -95,9 +95,9 @@ const FullScreenFormat<adsdk::RewardedAd, rewardedAd> kRewarded{
     .destroyOutOfRange = "DestroyRewardedlAd: rewarded slot ",
 };
 
-const FullScreenFormat<adsdk::RewardedInterstitialAd, rewardedInterstitalAd> kRewardedInterstitial{
+const FullScreenFormat<adsdk::RewardedInterstitialAd, rewardedInterstitialAd> kRewardedInterstitial{
     .format = AdFormat::RewardedInterstitial,
-    .units = &AdmobManager::rewardedInterstitalAdUnit,
+    .units = &AdmobManager::rewardedInterstitialAdUnit,
     .ids = &AdmobManager::RewardedInterstitialAdId,
     .ads = &AdmobManager::_rewardedInterstitialAd,
     .showing = &AdmobManager::isShowingRewardedInterstitial,
@@ -121,7 +121,7 @@ const FullScreenFormat<adsdk::RewardedInterstitialAd, rewardedInterstitalAd> kRe
 }  // namespace
 
 bool AdmobManager::AnyFullScreenAdShowing() const {
-  return isShowingAppopen || isShowingInterstitial || isShowingRewarded || isShowingRewardedInterstitial;
+  return isShowingAppOpen || isShowingInterstitial || isShowingRewarded || isShowingRewardedInterstitial;
 }
 
 // The callback runs at most once per show, whatever the SDK reports and in whatever order.
@@ -252,7 +252,7 @@ void AdmobManager::ShowRewardedAd(int slot, Callback onReward, Callback onFail) 
   RequestAndLoadRewardedAd(slot);
 }
 
-void AdmobManager::DestroyRewardedlAd(int slot) { DestroySlot(kRewarded, slot); }
+void AdmobManager::DestroyRewardedAd(int slot) { DestroySlot(kRewarded, slot); }
 
 // --- Interstitial ---
 
@@ -271,13 +271,13 @@ void AdmobManager::DestroyInterstitialAd(int slot) { DestroySlot(kInterstitial, 
 
 // --- Rewarded interstitial ---
 
-void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int slot) { RequestSlot(kRewardedInterstitial, slot); }
+void AdmobManager::RequestAndLoadRewardedInterstitialAd(int slot) { RequestSlot(kRewardedInterstitial, slot); }
 
 void AdmobManager::ShowRewardedInterstitalAd(int slot, Callback onReward, Callback onFail) {
   if (!ShowAllowed(kRewardedInterstitial)) return;
   if (!InRange(_rewardedInterstitialAd, slot)) {
     if (onFail) onFail();
-    RequestAndLoadRewarded_InterstitalAd(slot);
+    RequestAndLoadRewardedInterstitialAd(slot);
     return PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
   }
   auto show = [&](adsdk::RewardedInterstitialAd& ad) { ad.Show(RewardOnce(std::move(onReward))); };
@@ -290,9 +290,9 @@ void AdmobManager::ShowRewardedInterstitalAd(int slot, Callback onReward, Callba
     return;
   }
   if (onFail) onFail();
-  RequestAndLoadRewarded_InterstitalAd(slot);
+  RequestAndLoadRewardedInterstitialAd(slot);
 }
 
-void AdmobManager::DestroyRewarded_InterstitalAd(int slot) { DestroySlot(kRewardedInterstitial, slot); }
+void AdmobManager::DestroyRewardedInterstitialAd(int slot) { DestroySlot(kRewardedInterstitial, slot); }
 
 }  // namespace patrol

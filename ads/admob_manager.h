@@ -52,7 +52,7 @@ struct interstitialAd {
 struct rewardedAd {
   std::string ANDROID, IOS;
 };
-struct rewardedInterstitalAd {
+struct rewardedInterstitialAd {
   std::string ANDROID, IOS;
 };
 struct _appOpen {
@@ -113,7 +113,7 @@ class AdmobManager : public Behaviour {
   std::vector<std::string> RewardedAdId;
   std::vector<std::shared_ptr<adsdk::RewardedAd>> _rewardedAd;
   bool isShowingRewarded = false;
-  std::vector<rewardedInterstitalAd> rewardedInterstitalAdUnit;
+  std::vector<rewardedInterstitialAd> rewardedInterstitialAdUnit;
   std::vector<std::string> RewardedInterstitialAdId;
   std::vector<std::shared_ptr<adsdk::RewardedInterstitialAd>> _rewardedInterstitialAd;
   bool isShowingRewardedInterstitial = false;
@@ -124,7 +124,7 @@ class AdmobManager : public Behaviour {
   std::shared_ptr<adsdk::AppOpenAd> _appOpenAd;
   static constexpr std::chrono::hours TIMEOUT{4};
   DateTime _expireTime = DateTime::MinValue();
-  bool isShowingAppopen = false;
+  bool isShowingAppOpen = false;
   bool CanShowAppOpen = true;
   bool CanShowAppOpenAtStartup = true;
   bool HideTopBannersWhenShowingAppOpen = false;
@@ -135,24 +135,24 @@ class AdmobManager : public Behaviour {
   void PrintStatus(const std::string& text, bool isError);
 
   // Banners
-  void Show_BannerAd(int slot);
-  void Hide_BannerAd(int slot);
+  void ShowBannerAd(int slot);
+  void HideBannerAd(int slot);
   void HideActiveBanners();
   void ShowActiveBanners();
   void HideActiveBannersForAppOpen();
   void ShowActiveBannersForAppOpen();
-  void Destroy_BannerAd(int slot);
+  void DestroyBannerAd(int slot);
 
   // Full-screen slots
   void RequestAndLoadRewardedAd(int slot);
   void ShowRewardedAd(int slot, Callback onReward, Callback onFail);
-  void DestroyRewardedlAd(int slot);
+  void DestroyRewardedAd(int slot);
   void RequestAndLoadInterstitialAd(int slot);
   void ShowInterstitialAd(int slot);
   void DestroyInterstitialAd(int slot);
-  void RequestAndLoadRewarded_InterstitalAd(int slot);
+  void RequestAndLoadRewardedInterstitialAd(int slot);
   void ShowRewardedInterstitalAd(int slot, Callback onReward, Callback onFail);
-  void DestroyRewarded_InterstitalAd(int slot);
+  void DestroyRewardedInterstitialAd(int slot);
   bool AnyFullScreenAdShowing() const;
   bool AnyFullScreenAdShowing_Admob() const { return AnyFullScreenAdShowing(); }
 

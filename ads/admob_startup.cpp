@@ -54,7 +54,7 @@ void AdmobManager::StartStuff() {
   _interstitialAd.assign(InterstitialAdId.size(), nullptr);
   RewardedAdId = UnitIds(rewardedAdUnit, testMode, test_ids::Rewarded);
   _rewardedAd.assign(RewardedAdId.size(), nullptr);
-  RewardedInterstitialAdId = UnitIds(rewardedInterstitalAdUnit, testMode, test_ids::RewardedInterstitial);
+  RewardedInterstitialAdId = UnitIds(rewardedInterstitialAdUnit, testMode, test_ids::RewardedInterstitial);
   _rewardedInterstitialAd.assign(RewardedInterstitialAdId.size(), nullptr);
 
   appOpenAdId = testMode ? test_ids::AppOpen : Trim(appOpenAdUnit.ANDROID);
@@ -155,9 +155,9 @@ Sequence AdmobManager::InitiliazeAdUnits() {
     co_await WaitRealtime(1);
     RequestAndLoadRewardedAd(static_cast<int>(i));
   }
-  for (size_t i = 0; i < rewardedInterstitalAdUnit.size(); ++i) {
+  for (size_t i = 0; i < rewardedInterstitialAdUnit.size(); ++i) {
     co_await WaitRealtime(1);
-    RequestAndLoadRewarded_InterstitalAd(static_cast<int>(i));
+    RequestAndLoadRewardedInterstitialAd(static_cast<int>(i));
   }
   co_await NextFrame();
 }

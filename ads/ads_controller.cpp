@@ -66,17 +66,17 @@ void AdsController::PrintStatus(const std::string& text, bool) {
 }
 
 void AdsController::ShowBannerAd_Admob(int slot) {
-  if (AdmobManager* m = Manager("ShowBannerAd_Admob")) m->Show_BannerAd(slot);
+  if (AdmobManager* m = Manager("ShowBannerAd_Admob")) m->ShowBannerAd(slot);
 }
 
 void AdsController::HideBannerAd_Admob(int slot) {
-  if (AdmobManager* m = Manager("HideBannerAd_Admob")) m->Hide_BannerAd(slot);
+  if (AdmobManager* m = Manager("HideBannerAd_Admob")) m->HideBannerAd(slot);
 }
 
 void AdsController::HideAllBanners_Admob() {
   AdmobManager* m = Manager("HideAllBanners_Admob");
   if (!m) return;
-  for (size_t i = 0; i < m->bannerAdUnit.size(); ++i) m->Hide_BannerAd(static_cast<int>(i));
+  for (size_t i = 0; i < m->bannerAdUnit.size(); ++i) m->HideBannerAd(static_cast<int>(i));
 }
 
 void AdsController::ShowInterstitialAd_Admob() { ShowInterstitial_Admob(0); }
@@ -110,12 +110,12 @@ void AdsController::ShowRewardedAd_Admob(int slot, Callback onReward, Callback o
   if (!m) return;
   if (m->rewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
   if (Ready(m->_rewardedAd, slot)) return m->ShowRewardedAd(slot, std::move(onReward), std::move(onFail));
-  if (!m->rewardedInterstitalAdUnit.empty() && Ready(m->_rewardedInterstitialAd, slot)) {
+  if (!m->rewardedInterstitialAdUnit.empty() && Ready(m->_rewardedInterstitialAd, slot)) {
     m->RequestAndLoadRewardedAd(slot);
     return m->ShowRewardedInterstitalAd(slot, std::move(onReward), std::move(onFail));
   }
   if (onFail) onFail();
-  m->RequestAndLoadRewarded_InterstitalAd(slot);
+  m->RequestAndLoadRewardedInterstitialAd(slot);
 }
 
 void AdsController::HideActiveBanners_All() {

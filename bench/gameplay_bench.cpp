@@ -28,7 +28,7 @@ void BM_GameplayFrameWhileDriving(benchmark::State& state) {
   Run(app, 2.1);
   gm.StartEngine();
   FillTraffic(*app.engine(), gm, static_cast<int>(state.range(0)));
-  gm.Playerr[0]->GetComponent<Rigidbody>()->velocity = {0, 0, 15};
+  gm.players[0]->GetComponent<Rigidbody>()->velocity = {0, 0, 15};
   Run(app, 1);
   for (auto _ : state) app.Frame();
   state.counters["traffic_cars"] = static_cast<double>(gm.Traffic->childCount());

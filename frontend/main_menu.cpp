@@ -19,24 +19,24 @@ const ClassInfo& MainMenu::Class() {
                                     .staticField("Instance", &MainMenu::Instance)
                                     .staticField("levelno", &RunState::levelno, 0)
                                     .staticField("OffroadLevelno", &MainMenu::OffroadLevelno, 0)
-                                    .field("MainMenup", &MainMenu::MainMenup)
-                                    .field("Settingp", &MainMenu::Settingp)
-                                    .field("Modepanel", &MainMenu::Modepanel)
-                                    .field("Levelselectionpanel", &MainMenu::Levelselectionpanel)
-                                    .field("OffroadLevelselectionpanel", &MainMenu::OffroadLevelselectionpanel)
+                                    .field("MainMenup", &MainMenu::mainMenuPanel)
+                                    .field("Settingp", &MainMenu::settingsPanel)
+                                    .field("Modepanel", &MainMenu::modePanel)
+                                    .field("Levelselectionpanel", &MainMenu::levelSelectionPanel)
+                                    .field("OffroadLevelselectionpanel", &MainMenu::offroadLevelSelectionPanel)
                                     .field("profilepanel", &MainMenu::profilepanel)
                                     .field("ExitPanel", &MainMenu::ExitPanel)
-                                    .field("NoInternet_Pannel", &MainMenu::NoInternet_Pannel)
+                                    .field("NoInternet_Pannel", &MainMenu::noInternetPanel)
                                     .field("Loadingscreen", &MainMenu::Loadingscreen)
-                                    .field("Daily_RewardPannel", &MainMenu::Daily_RewardPannel)
-                                    .field("AD_Pannel", &MainMenu::AD_Pannel)
+                                    .field("Daily_RewardPannel", &MainMenu::dailyRewardPanel)
+                                    .field("AD_Pannel", &MainMenu::adPanel)
                                     .field("uimusic", &MainMenu::uimusic)
                                     .field("gameplaymusic", &MainMenu::gameplaymusic)
                                     .field("LevelButton", &MainMenu::LevelButton)
                                     .field("OffRoadLevels", &MainMenu::OffRoadLevels)
                                     .field("slider", &MainMenu::slider)
                                     .field("loadingpercent", &MainMenu::loadingpercent)
-                                    .field("Totalcoins", &MainMenu::Totalcoins)
+                                    .field("Totalcoins", &MainMenu::totalCoins)
                                     .field("UIcanvas", &MainMenu::UIcanvas)
                                     .field("Score_Data", &MainMenu::Score_Data)
                                     .field("Profile_Data", &MainMenu::Profile_Data)
@@ -66,10 +66,10 @@ const ClassInfo& MainMenu::Class() {
                                     .op("MainMenuAD", &MainMenu::MainMenuAD)
                                     .op("MoreGameMode", &MainMenu::MoreGameMode)
                                     .op("Levelselection", &MainMenu::Levelselection)
-                                    .op("changecentrolButton", &MainMenu::changecentrolButton)
-                                    .op("Changebutnz", &MainMenu::Changebutnz)
-                                    .op("ChangeStering", &MainMenu::ChangeStering)
-                                    .op("ADonDailytoMain", &MainMenu::ADonDailytoMain)
+                                    .op("changecentrolButton", &MainMenu::ChangeControlButton)
+                                    .op("Changebutnz", &MainMenu::ChangeButtons)
+                                    .op("ChangeStering", &MainMenu::ChangeSteering)
+                                    .op("ADonDailytoMain", &MainMenu::AdOnDailyToMain)
                                     .build();
   return info;
 }
@@ -91,12 +91,12 @@ void MainMenu::Start() {
   ads::LoadRewarded();
   KeyValueStore& store = e.store();
   if (store.GetInt(keys::GetInfo, 0) != 0) {
-    SetActive(MainMenup, true);
+    SetActive(mainMenuPanel, true);
     SetActive(profilepanel, false);
   } else {
     store.SetInt(keys::GetInfo, 1);
     SetActive(profilepanel, true);
-    SetActive(MainMenup, false);
+    SetActive(mainMenuPanel, false);
   }
   e.device().sleepTimeout = kSleepNever;
   RefreshCoins();
@@ -110,13 +110,13 @@ void MainMenu::Update() {
     SetActive(Score_Data, false);
     return;
   }
-  bool menuOrMode = ActiveInHierarchy(MainMenup) || ActiveInHierarchy(Modepanel);
+  bool menuOrMode = ActiveInHierarchy(mainMenuPanel) || ActiveInHierarchy(modePanel);
   SetActive(Profile_Data, menuOrMode);
-  SetActive(Score_Data, menuOrMode || ActiveInHierarchy(Daily_RewardPannel));
+  SetActive(Score_Data, menuOrMode || ActiveInHierarchy(dailyRewardPanel));
 }
 
 void MainMenu::RefreshCoins() {
-  if (Totalcoins) Totalcoins->text = std::to_string(Engine::Get().store().GetInt(keys::Score, 0));
+  if (totalCoins) totalCoins->text = std::to_string(Engine::Get().store().GetInt(keys::Score, 0));
 }
 
 // A stored picture number past its list shows none of the pictures; that is said once per number and menu visit.
@@ -143,29 +143,29 @@ void MainMenu::SetMatchMode(ScreenMatchMode mode) {
 }
 
 void MainMenu::Play() {
-  SetActive(MainMenup, false);
-  SetActive(Modepanel, true);
+  SetActive(mainMenuPanel, false);
+  SetActive(modePanel, true);
 }
 
 void MainMenu::ModeSelection() {
-  SetActive(Modepanel, true);
-  SetActive(MainMenup, false);
+  SetActive(modePanel, true);
+  SetActive(mainMenuPanel, false);
 }
 
 void MainMenu::ModeExit() {
-  SetActive(Modepanel, false);
-  SetActive(MainMenup, true);
+  SetActive(modePanel, false);
+  SetActive(mainMenuPanel, true);
 }
 
 void MainMenu::LevelSelect() {
-  SetActive(Levelselectionpanel, true);
-  SetActive(Modepanel, false);
+  SetActive(levelSelectionPanel, true);
+  SetActive(modePanel, false);
   SetMatchMode(ScreenMatchMode::MatchWidthOrHeight);
 }
 
 void MainMenu::LevelExit() {
-  SetActive(Levelselectionpanel, false);
-  SetActive(Modepanel, true);
+  SetActive(levelSelectionPanel, false);
+  SetActive(modePanel, true);
   SetMatchMode(ScreenMatchMode::Expand);
 }
 
@@ -173,17 +173,17 @@ void MainMenu::Setting() {
   ads::HideBanner(1);
   ads::ShowBanner(2);
   ads::ShowBanner(0);
-  SetActive(Settingp, true);
-  SetActive(MainMenup, false);
-  SetActive(Modepanel, false);
-  SetActive(Daily_RewardPannel, false);
+  SetActive(settingsPanel, true);
+  SetActive(mainMenuPanel, false);
+  SetActive(modePanel, false);
+  SetActive(dailyRewardPanel, false);
 }
 
 void MainMenu::Savesettings() {
   ads::HideAllBanners();
   ads::ShowBanner(1);
-  SetActive(MainMenup, true);
-  SetActive(Settingp, false);
+  SetActive(mainMenuPanel, true);
+  SetActive(settingsPanel, false);
 }
 
 void MainMenu::Exit() {
@@ -191,13 +191,13 @@ void MainMenu::Exit() {
   ads::ShowBanner(2);
   ads::ShowBanner(0);
   SetActive(ExitPanel, true);
-  SetActive(MainMenup, false);
+  SetActive(mainMenuPanel, false);
 }
 
 void MainMenu::No() {
   ads::HideAllBanners();
   ads::ShowBanner(1);
-  SetActive(MainMenup, true);
+  SetActive(mainMenuPanel, true);
   SetActive(ExitPanel, false);
 }
 
@@ -223,7 +223,7 @@ void MainMenu::Levelselection() {
   SetMatchMode(ScreenMatchMode::Expand);
 }
 
-void MainMenu::ADonDailytoMain() { StartSequence("ADload", ADload()); }
+void MainMenu::AdOnDailyToMain() { StartSequence("ADload", ADload()); }
 
 Sequence MainMenu::Loading() {
   ads::HideAllBanners();
@@ -233,17 +233,17 @@ Sequence MainMenu::Loading() {
 
 Sequence MainMenu::ADload() {
   ads::LoadInterstitial();
-  SetActive(AD_Pannel, true);
+  SetActive(adPanel, true);
   co_await Wait(2);
-  SetActive(AD_Pannel, false);
-  SetActive(Daily_RewardPannel, false);
-  SetActive(MainMenup, true);
+  SetActive(adPanel, false);
+  SetActive(dailyRewardPanel, false);
+  SetActive(mainMenuPanel, true);
   ads::ShowInterstitial();
 }
 
-void MainMenu::changecentrolButton() { VehicleKit::ToggleMobileController(count); }
+void MainMenu::ChangeControlButton() { VehicleKit::ToggleMobileController(count); }
 
-void MainMenu::Changebutnz() { VehicleKit::SetMobileController(MobileControllerMode::TouchButtons); }
-void MainMenu::ChangeStering() { VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel); }
+void MainMenu::ChangeButtons() { VehicleKit::SetMobileController(MobileControllerMode::TouchButtons); }
+void MainMenu::ChangeSteering() { VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel); }
 
 }  // namespace patrol

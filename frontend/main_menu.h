@@ -17,13 +17,13 @@ class MainMenu : public Behaviour {
   static Ref<MainMenu> Instance;
   static int OffroadLevelno;
 
-  Ref<GameObject> MainMenup, Settingp, Modepanel, Levelselectionpanel, OffroadLevelselectionpanel, profilepanel,
-      ExitPanel, NoInternet_Pannel, Loadingscreen, Daily_RewardPannel, AD_Pannel, uimusic, gameplaymusic;
+  Ref<GameObject> mainMenuPanel, settingsPanel, modePanel, levelSelectionPanel, offroadLevelSelectionPanel,
+      profilepanel, ExitPanel, noInternetPanel, Loadingscreen, dailyRewardPanel, adPanel, uimusic, gameplaymusic;
   std::vector<Ref<GameObject>> LevelButton;
   std::vector<Ref<GameObject>> OffRoadLevels;
   Ref<Slider> slider;
   Ref<Text> loadingpercent;
-  Ref<Text> Totalcoins;
+  Ref<Text> totalCoins;
   Ref<CanvasScaler> UIcanvas;
   Ref<GameObject> Score_Data, Profile_Data;
   std::vector<Ref<GameObject>> Profile_Images;
@@ -58,10 +58,10 @@ class MainMenu : public Behaviour {
   void MainMenuAD();
   void MoreGameMode();
   void Levelselection();
-  void changecentrolButton();
-  void Changebutnz();
-  void ChangeStering();
-  void ADonDailytoMain();
+  void ChangeControlButton();
+  void ChangeButtons();
+  void ChangeSteering();
+  void AdOnDailyToMain();
 
  private:
   void LoadProfileInfo();

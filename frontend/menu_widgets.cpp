@@ -7,7 +7,7 @@
 namespace patrol {
 
 const ClassInfo& coins::Class() {
-  static const ClassInfo info = ClassBuilder<coins>("coins").field("Totalcoins", &coins::Totalcoins).build();
+  static const ClassInfo info = ClassBuilder<coins>("coins").field("Totalcoins", &coins::totalCoins).build();
   return info;
 }
 
@@ -31,7 +31,7 @@ const ClassInfo& DualVolumeControl::Class() {
 }
 
 void coins::Start() {
-  if (Totalcoins) Totalcoins->text = std::to_string(Engine::Get().store().GetInt(keys::Score, 0));
+  if (totalCoins) totalCoins->text = std::to_string(Engine::Get().store().GetInt(keys::Score, 0));
 }
 
 void countingprogress::Update() {

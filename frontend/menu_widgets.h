@@ -10,7 +10,7 @@ namespace patrol {
 class coins : public Behaviour {
   PATROL_CLASS(coins)
  public:
-  Ref<Text> Totalcoins;
+  Ref<Text> totalCoins;
   void Start() override;
 };
 

@@ -104,7 +104,7 @@ void ProfileScript::OnCountrySave() {
   SetActive(countryPanel, false);
   SetActive(profilePanel, true);
   SetActive(mainPanel, false);
-  if (MainMenu* menu = MainMenu::Instance.get()) SetActive(menu->Daily_RewardPannel, true);
+  if (MainMenu* menu = MainMenu::Instance.get()) SetActive(menu->dailyRewardPanel, true);
   Log::Info("Country Saved → Flag Index: " + std::to_string(selectedFlagIndex));
   Log::Info("Profile setup completed & saved.");
 }

@@ -25,17 +25,17 @@ const ClassInfo& GameManager::Class() {
                                     .field("ThirdPerson_Canvas", &G::ThirdPerson_Canvas)
                                     .field("Starting_Cam", &G::Starting_Cam)
                                     .field("MoveForward_Image", &G::MoveForward_Image)
-                                    .field("Playerr", &G::Playerr)
+                                    .field("Playerr", &G::players)
                                     .field("Player_PickPoint", &G::Player_PickPoint)
-                                    .field("Spwn_btn", &G::Spwn_btn)
+                                    .field("Spwn_btn", &G::spawnButton)
                                     .field("Exit_MissionBtn", &G::Exit_MissionBtn)
-                                    .field("NoInternet_Pannel", &G::NoInternet_Pannel)
+                                    .field("NoInternet_Pannel", &G::noInternetPanel)
                                     .field("Missions_CheckPoint", &G::Missions_CheckPoint)
-                                    .field("AD_Pannel", &G::AD_Pannel)
-                                    .field("Mobile_Pannel", &G::Mobile_Pannel)
-                                    .field("MissionCarsBtn_Pannel", &G::MissionCarsBtn_Pannel)
-                                    .field("MobileMission_Pannel", &G::MobileMission_Pannel)
-                                    .field("MobileCarSelect_Pannel", &G::MobileCarSelect_Pannel)
+                                    .field("AD_Pannel", &G::adPanel)
+                                    .field("Mobile_Pannel", &G::mobilePanel)
+                                    .field("MissionCarsBtn_Pannel", &G::missionCarsButtonPanel)
+                                    .field("MobileMission_Pannel", &G::mobileMissionPanel)
+                                    .field("MobileCarSelect_Pannel", &G::mobileCarSelectPanel)
                                     .field("Traffic", &G::Traffic)
                                     .field("VehicleCamera", &G::VehicleCamera)
                                     .field("NightEnv", &G::NightEnv)
@@ -67,7 +67,7 @@ const ClassInfo& GameManager::Class() {
                                     .field("SkipAfter5sec_Image", &G::SkipAfter5sec_Image)
                                     .field("Drivers", &G::Drivers)
                                     .field("RotateSpeed", &G::RotateSpeed)
-                                    .field("myskybox", &G::myskybox)
+                                    .field("myskybox", &G::skyboxes)
                                     .field("count", &G::count)
                                     .field("headlightcount", &G::headlightcount)
                                     .staticField("activePlayerIndex", &G::activePlayerIndex, -1)
@@ -98,23 +98,23 @@ const ClassInfo& GameManager::Class() {
                                     .op("SetActivePlayer", &G::SetActivePlayer)
                                     .op("OnCarEnter", &G::OnCarEnter)
                                     .op("StartEngine", &G::StartEngine)
-                                    .op("STARTENGINEE", &G::STARTENGINEE)
-                                    .op("stopengine", &G::stopengine)
+                                    .op("STARTENGINEE", &G::StartEngineNow)
+                                    .op("stopengine", &G::StopEngineNow)
                                     .op("GiveMissionReward", &G::GiveMissionReward)
                                     .op("DoubleReward", &G::DoubleReward)
-                                    .op("DoubleRewardONAD", &G::DoubleRewardONAD)
+                                    .op("DoubleRewardONAD", &G::DoubleRewardOnAd)
                                     .op("skip", &G::skip)
-                                    .op("skiponad", &G::skiponad)
-                                    .op("SKipAfterFiveSec", &G::SKipAfterFiveSec)
+                                    .op("skiponad", &G::SkipOnAd)
+                                    .op("SKipAfterFiveSec", &G::SkipAfterFiveSeconds)
                                     .op("Next", &G::Next)
                                     .op("Home", &G::Home)
                                     .op("Restart", &G::Restart)
                                     .op("pause", &G::pause)
                                     .op("Resume", &G::Resume)
                                     .op("UpdateSpeedUI", &G::UpdateSpeedUI)
-                                    .op("changecentrolButton", &G::changecentrolButton)
+                                    .op("changecentrolButton", &G::ChangeControlButton)
                                     .op("music", &G::music)
-                                    .op("hd_lights", &G::hd_lights)
+                                    .op("hd_lights", &G::ToggleHeadlights)
                                     .op("DayFogColor", &G::DayFogColor)
                                     .op("NightFogColor", &G::NightFogColor)
                                     .op("ChangeCam", &G::ChangeCam)
@@ -137,8 +137,8 @@ GameObject* GameManager::Entry(const List& list, int index, const char* listName
 }
 
 VehicleController* GameManager::ControllerOf(int index, bool warn) const {
-  GameObject* v = warn ? Entry(Playerr, index, "Playerr")
-                       : (index >= 0 && static_cast<size_t>(index) < Playerr.size() ? Playerr[index].get() : nullptr);
+  GameObject* v = warn ? Entry(players, index, "Playerr")
+                       : (index >= 0 && static_cast<size_t>(index) < players.size() ? players[index].get() : nullptr);
   if (!v) return nullptr;
   auto* c = v->GetComponent<VehicleController>();
   if (!c && warn) Log::Warning("Player vehicle " + std::to_string(index) + " has no vehicle controller; step skipped");
@@ -228,7 +228,7 @@ void GameManager::OnCarEnter() {
     return;
   }
   ads::ShowInterstitial();
-  GameObject* v = Entry(Playerr, activePlayerIndex, "Playerr");
+  GameObject* v = Entry(players, activePlayerIndex, "Playerr");
   if (!v) return;
   if (auto* rb = v->GetComponent<Rigidbody>()) rb->interpolation = Interpolation::Interpolate;
   VehicleController* controller = ControllerOf(activePlayerIndex, true);
@@ -240,7 +240,7 @@ void GameManager::OnCarEnter() {
 }
 
 Sequence GameManager::ActiveDriver() {
-  if (GameObject* v = Entry(Playerr, activePlayerIndex, "Playerr")) {
+  if (GameObject* v = Entry(players, activePlayerIndex, "Playerr")) {
     auto* nav = hoodnavigation ? hoodnavigation->GetComponentInChildren<NavigationDisplay>() : nullptr;
     if (nav)
       nav->SetPlayer(v);
@@ -270,14 +270,14 @@ void GameManager::StartEngine() {
   SetActive(seatbelt_sound, true);
 }
 
-void GameManager::STARTENGINEE() {
+void GameManager::StartEngineNow() {
   if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
     v->StartEngine();
   else
     Log::Warning("No active player vehicle to start the engine of");
 }
 
-void GameManager::stopengine() {
+void GameManager::StopEngineNow() {
   if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
     v->KillEngine();
   else

@@ -22,17 +22,17 @@ class GameManager : public Behaviour {
   Ref<GameObject> ThirdPerson_Canvas;
   Ref<GameObject> Starting_Cam;
   Ref<GameObject> MoveForward_Image;
-  List Playerr;
+  List players;
   List Player_PickPoint;
-  Ref<GameObject> Spwn_btn;
+  Ref<GameObject> spawnButton;
   Ref<GameObject> Exit_MissionBtn;
-  Ref<GameObject> NoInternet_Pannel;
+  Ref<GameObject> noInternetPanel;
   List Missions_CheckPoint;
-  Ref<GameObject> AD_Pannel;
-  Ref<GameObject> Mobile_Pannel;
-  Ref<GameObject> MissionCarsBtn_Pannel;
-  Ref<GameObject> MobileMission_Pannel;
-  Ref<GameObject> MobileCarSelect_Pannel;
+  Ref<GameObject> adPanel;
+  Ref<GameObject> mobilePanel;
+  Ref<GameObject> missionCarsButtonPanel;
+  Ref<GameObject> mobileMissionPanel;
+  Ref<GameObject> mobileCarSelectPanel;
   Ref<GameObject> Traffic;
   Ref<GameObject> VehicleCamera;
   Ref<GameObject> NightEnv;
@@ -64,7 +64,7 @@ class GameManager : public Behaviour {
   List SkipAfter5sec_Image;
   List Drivers;
   float RotateSpeed = 0.5f;
-  std::vector<Ref<Material>> myskybox;
+  std::vector<Ref<Material>> skyboxes;
   // Index of the player vehicle in use or about to be used; -1 until the player first reaches one.
   static int activePlayerIndex;
   Ref<GameObject> CarEnter_Btn;
@@ -94,18 +94,18 @@ class GameManager : public Behaviour {
   void SetActivePlayer(int index);
   void OnCarEnter();
   void StartEngine();
-  void STARTENGINEE();
-  void stopengine();
+  void StartEngineNow();
+  void StopEngineNow();
   // A mission's intro voice, hidden when its intro ends; the mission set-up starts it as the sequence "Level1".
   Sequence Level1(int missionIndex);
 
   // --- Level end, rewards and navigation ---
   void GiveMissionReward(int missionIndex);
   void DoubleReward();
-  void DoubleRewardONAD();
+  void DoubleRewardOnAd();
   void skip();
-  void skiponad();
-  void SKipAfterFiveSec();
+  void SkipOnAd();
+  void SkipAfterFiveSeconds();
   // An intro of the running mission that has played to its end ends as a skip does.
   void EndPlayedOutIntro();
   void Next();
@@ -128,11 +128,11 @@ class GameManager : public Behaviour {
 
   // --- Driving display and environment controls ---
   void UpdateSpeedUI();
-  void changecentrolButton();
+  void ChangeControlButton();
   void music();
   // A mission root's own audio source is its chase music: it is silent while the saved music choice is off.
   static void FollowMusicChoice(GameObject* missionRoot);
-  void hd_lights();
+  void ToggleHeadlights();
   void DayFogColor();
   void NightFogColor();
   void ChangeCam();
@@ -142,11 +142,11 @@ class GameManager : public Behaviour {
   Sequence ActiveDriver();
   Sequence ADPanel();
   Sequence AfterFiveSkip();
-  Sequence NXTTT();
-  Sequence Homebtn();
-  Sequence intercall();
-  Sequence PAUSEE();
-  Sequence AdLoad();
+  Sequence NextLevelRoutine();
+  Sequence HomeRoutine();
+  Sequence RestartRoutine();
+  Sequence PauseRoutine();
+  Sequence PhoneBackRoutine();
   void DressForMission(int missionIndex);
   // The players' tag text is the one on mission `missionIndex`'s screen, which goes with the mission.
   void ShowTagsOnScreenOf(int missionIndex);

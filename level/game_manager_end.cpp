@@ -45,17 +45,17 @@ void GameManager::DoubleReward() {
   if (!Engine::Get().device().internetReachable) StartSequence("ADPanel", ADPanel());
   Ref<GameManager> self = this;
   ads::ShowRewarded([self] {
-    if (self) self->DoubleRewardONAD();
+    if (self) self->DoubleRewardOnAd();
   });
 }
 
 Sequence GameManager::ADPanel() {
-  SetActive(NoInternet_Pannel, true);
+  SetActive(noInternetPanel, true);
   co_await Wait(3);
-  SetActive(NoInternet_Pannel, false);
+  SetActive(noInternetPanel, false);
 }
 
-void GameManager::DoubleRewardONAD() {
+void GameManager::DoubleRewardOnAd() {
   if (lastReward <= 0) return;
   if (totalScoreText) totalScoreText->text = RewardText(2LL * lastReward);
   AddToTotal(keys::Score, lastReward);
@@ -99,12 +99,12 @@ void GameManager::EndPlayedOutIntro() {
   }
 }
 
-void GameManager::skiponad() {
+void GameManager::SkipOnAd() {
   ads::ShowInterstitial();
   skip();
 }
 
-void GameManager::SKipAfterFiveSec() {
+void GameManager::SkipAfterFiveSeconds() {
   StopAllSequences();
   StartSequence("AfterFiveSkip", AfterFiveSkip());
 }
@@ -128,10 +128,10 @@ Sequence GameManager::AfterFiveSkip() {
 
 void GameManager::Next() {
   SetActive(LoadingPanel, true);
-  StartSequence("NXTTT", NXTTT());
+  StartSequence("NXTTT", NextLevelRoutine());
 }
 
-Sequence GameManager::NXTTT() {
+Sequence GameManager::NextLevelRoutine() {
   bool toMenu = RunState::levelno == 4;
   if (!toMenu) ++RunState::levelno;
   co_await Wait(2);
@@ -148,12 +148,12 @@ void GameManager::Home() {
   Engine::Get().SetTimeScale(1);
   Engine::Get().SetAudioVolume(1);
   SetActive(LoadingPanel, true);
-  StartSequence("Homebtn", Homebtn());
+  StartSequence("Homebtn", HomeRoutine());
   for (int i = 0; i < 2; ++i)
     if (VehicleController* c = ControllerOf(i, true)) c->maxEngineSoundVolume = 0;
 }
 
-Sequence GameManager::Homebtn() {
+Sequence GameManager::HomeRoutine() {
   co_await LoadingBeat(BeatAd::Interstitial);
   Engine::Get().LoadScene("Mainmenu");
 }
@@ -162,12 +162,12 @@ void GameManager::Restart() {
   Engine::Get().SetAudioVolume(0);
   Engine::Get().SetTimeScale(1);
   SetActive(LoadingPanel, true);
-  StartSequence("intercall", intercall());
+  StartSequence("intercall", RestartRoutine());
   SetActive(seatbelt_sound, false);
   if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
 }
 
-Sequence GameManager::intercall() {
+Sequence GameManager::RestartRoutine() {
   co_await LoadingBeat(BeatAd::Interstitial);
   Engine::Get().LoadScene("Gameplay");
 }
@@ -182,10 +182,10 @@ void GameManager::SetFirstChildOfAiCars(bool shown) {
 void GameManager::pause() {
   SetActive(LoadingPanel, true);
   Engine::Get().SetAudioVolume(0);
-  StartSequence("PAUSEE", PAUSEE());
+  StartSequence("PAUSEE", PauseRoutine());
 }
 
-Sequence GameManager::PAUSEE() {
+Sequence GameManager::PauseRoutine() {
   if (ActiveInHierarchy(ThirdPerson_Controller)) {
     SetActive(ThirdPerson_Canvas, false);
   } else {

@@ -33,12 +33,12 @@ void GameManager::Update() {
 
 void GameManager::UpdateSpeedUI() {
   int i = activePlayerIndex;
-  if (i < 0 || static_cast<size_t>(i) >= Playerr.size()) {
+  if (i < 0 || static_cast<size_t>(i) >= players.size()) {
     if (speedText) speedText->text = "0 km/h";
     if (speedFill) speedFill->fillAmount = 0;
     return;
   }
-  Rigidbody* rb = Playerr[i] ? Playerr[i]->GetComponent<Rigidbody>() : nullptr;
+  Rigidbody* rb = players[i] ? players[i]->GetComponent<Rigidbody>() : nullptr;
   if (!rb) return;
   float kmh = rb->velocity.Magnitude() * 3.6f;
   if (speedText) {
@@ -49,7 +49,7 @@ void GameManager::UpdateSpeedUI() {
   if (speedFill) speedFill->fillAmount = Clamp01(kmh / maxSpeed);
 }
 
-void GameManager::changecentrolButton() { VehicleKit::ToggleMobileController(count); }
+void GameManager::ChangeControlButton() { VehicleKit::ToggleMobileController(count); }
 
 void GameManager::music() {
   KeyValueStore& store = Engine::Get().store();
@@ -68,15 +68,15 @@ void GameManager::FollowMusicChoice(GameObject* missionRoot) {
   if (chase) chase->SetEnabled(Engine::Get().store().GetInt(keys::Music, 0) == 0);
 }
 
-void GameManager::hd_lights() {
+void GameManager::ToggleHeadlights() {
   VehicleController* active = VehicleKit::ActivePlayerVehicle();
   if (!active) {
     Log::Warning("The vehicle package has no active player vehicle.");
     return;
   }
   size_t j = 0;
-  while (j < Playerr.size() && !(Playerr[j] && Playerr[j]->GetComponent<VehicleController>() == active)) ++j;
-  if (j == Playerr.size()) {
+  while (j < players.size() && !(players[j] && players[j]->GetComponent<VehicleController>() == active)) ++j;
+  if (j == players.size()) {
     Log::Warning("Active vehicle not found in Playerr list.");
     return;
   }

@@ -45,8 +45,8 @@ void GameManager::SetupMission(int missionIndex) {
 void GameManager::DressForMission(int k) {
   const MissionRow& d = Missions()[k];
   if (d.introSound) SetActive(ListEntry(sound, IntroSoundSlot(k), "sound"), true);
-  if (static_cast<size_t>(d.sky) < myskybox.size())
-    RenderSettings::skybox = myskybox[static_cast<size_t>(d.sky)];
+  if (static_cast<size_t>(d.sky) < skyboxes.size())
+    RenderSettings::skybox = skyboxes[static_cast<size_t>(d.sky)];
   else
     Log::Warning("Skipped: myskybox has no entry " + std::to_string(d.sky));
   RenderSettings::fogColor = d.night ? kNightFog : kDayFog;
@@ -58,7 +58,7 @@ void GameManager::DressForMission(int k) {
     SetActive(DayEnv, false);
     SetActive(crowflock, false);
   }
-  GameObject* vehicle = ListEntryOrNull(Playerr, activePlayerIndex);
+  GameObject* vehicle = ListEntryOrNull(players, activePlayerIndex);
   GameObject* start = ListEntry(positionstart, d.startPoint, "positionstart");
   if (vehicle && start)
     vehicle->transform.SetPositionAndRotation(start->transform.position(), start->transform.rotation());
@@ -71,23 +71,23 @@ void GameManager::ShowTagsOnScreenOf(int k) {
   GameObject* tag = screen ? screen->FindChild("TagText") : nullptr;
   Text* text = tag ? tag->GetComponent<Text>() : nullptr;
   if (!text) return;
-  for (const Ref<GameObject>& vehicle : Playerr)
+  for (const Ref<GameObject>& vehicle : players)
     if (auto* player = vehicle ? vehicle->GetComponent<Player>() : nullptr) player->TagText = text;
 }
 
 // --- The phone ---
 
 void GameManager::OnMobileButtonClick() {
-  SetActive(Mobile_Pannel, true);
-  SetActive(Spwn_btn, false);
+  SetActive(mobilePanel, true);
+  SetActive(spawnButton, false);
 }
 
-void GameManager::MobileBtnBackAD() { StartSequence("AdLoad", AdLoad()); }
+void GameManager::MobileBtnBackAD() { StartSequence("AdLoad", PhoneBackRoutine()); }
 
-Sequence GameManager::AdLoad() {
+Sequence GameManager::PhoneBackRoutine() {
   co_await Wait(0.1);
-  SetActive(Mobile_Pannel, false);
-  SetActive(Spwn_btn, true);
+  SetActive(mobilePanel, false);
+  SetActive(spawnButton, true);
 }
 
 }  // namespace patrol

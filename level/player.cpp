@@ -58,18 +58,18 @@ const ClassInfo& Player::Class() {
   static const ClassInfo info = ClassBuilder<Player>("Player")
                                     .staticField("instance", &Player::instance)
                                     .field("hitForce", &Player::hitForce)
-                                    .field("i", &Player::i)
+                                    .field("i", &Player::targetContacts)
                                     .field("newTag", &Player::newTag)
                                     .field("TagText", &Player::TagText)
                                     .field("Man", &Player::Man)
-                                    .op("removeRB", &Player::removeRB)
+                                    .op("removeRB", &Player::RemoveRigidbody)
                                     .build();
   return info;
 }
 
 void Player::Start() { instance = this; }
 
-void Player::removeRB() { StartSequence("Rem", Rem()); }
+void Player::RemoveRigidbody() { StartSequence("Rem", Rem()); }
 
 // --- Triggers ---
 
@@ -81,8 +81,8 @@ void Player::OnTriggerEnter(Collider& other) {
   }
   GameManager* gm = GameManager::instance.get();
   if (o.CompareTag("Player_Spwan") && gm) {
-    SetActive(gm->Spwn_btn, false);
-    SetActive(gm->Mobile_Pannel, false);
+    SetActive(gm->spawnButton, false);
+    SetActive(gm->mobilePanel, false);
   }
   if (o.CompareTag("Props")) KnockProp(o);
   if (o.CompareTag("finish")) ReachFinish(o);
@@ -92,7 +92,7 @@ void Player::OnTriggerEnter(Collider& other) {
 void Player::OnTriggerExit(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.CompareTag("Player_Spwan")) {
-    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Spwn_btn, true);
+    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->spawnButton, true);
   }
   int mission = MissionOfZone(o.tag);
   if (mission < 0) return;
@@ -170,7 +170,7 @@ void Player::HitCharacter(GameObject& character) {
 }
 
 void Player::RamTarget(GameObject& car, const Vector3& contact, bool throwsMan) {
-  ++i;
+  ++targetContacts;
   auto* body = car.GetComponent<Rigidbody>();
   if (!body) return;
   // Pushed away from a point one metre along -x from this vehicle, towards the contact.

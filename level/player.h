@@ -13,8 +13,8 @@ class Player : public Behaviour {
  public:
   static Ref<Player> instance;
   float hitForce = 15;
-  int i = 0;           // target-car contacts of this vehicle
-  std::string newTag;  // given to a rammed target car
+  int targetContacts = 0;  // target-car contacts of this vehicle
+  std::string newTag;      // given to a rammed target car
   Ref<Text> TagText;
   Ref<GameObject> Man;  // thrown when a car tagged "car0" is rammed
 
@@ -23,7 +23,7 @@ class Player : public Behaviour {
   void OnTriggerExit(Collider& other) override;
   void OnCollisionEnter(const Collision& collision) override;
 
-  void removeRB();
+  void RemoveRigidbody();
 
  private:
   Sequence ColliderOff(Ref<GameObject> prop);

@@ -117,10 +117,10 @@ Sequence racescript::stopbus() {
 
 const ClassInfo& brake::Class() {
   static const ClassInfo info = ClassBuilder<brake>("brake")
-                                    .field("breaklights", &brake::breaklights)
+                                    .field("breaklights", &brake::brakeLights)
                                     .field("Car", &brake::Car)
                                     .field("handbrake", &brake::handbrake)
-                                    .field("breaksound", &brake::breaksound)
+                                    .field("breaksound", &brake::brakeSound)
                                     .op("BrakeStart", &brake::BrakeStart)
                                     .op("BrakeEnd", &brake::BrakeEnd)
                                     .build();
@@ -129,8 +129,8 @@ const ClassInfo& brake::Class() {
 
 void brake::SetLights(bool shown) {
   for (size_t i = 0; i < 5; ++i) {
-    if (i < breaklights.size()) {
-      SetActive(breaklights[i], shown);
+    if (i < brakeLights.size()) {
+      SetActive(brakeLights[i], shown);
     } else {
       Log::Warning("brake: breaklights has no entry " + std::to_string(i) + "; step skipped");
     }

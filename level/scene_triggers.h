@@ -59,10 +59,10 @@ class racescript : public Behaviour {
 class brake : public Behaviour {
   PATROL_CLASS(brake)
  public:
-  std::vector<Ref<GameObject>> breaklights;
+  std::vector<Ref<GameObject>> brakeLights;
   std::vector<Ref<GameObject>> Car;
   Ref<GameObject> handbrake;
-  Ref<GameObject> breaksound;
+  Ref<GameObject> brakeSound;
 
   void BrakeStart();
   void BrakeEnd();

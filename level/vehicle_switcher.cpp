@@ -28,7 +28,7 @@ void VehicleSwitcher::Start() {
   initialPositions.clear();
   initialRotations.clear();
   if (!gameManager) return;
-  for (auto& v : gameManager->Playerr) {
+  for (auto& v : gameManager->players) {
     initialPositions.push_back(v ? v->transform.position() : Vector3{});
     initialRotations.push_back(v ? v->transform.rotation() : Quaternion{});
   }
@@ -36,10 +36,10 @@ void VehicleSwitcher::Start() {
 
 void VehicleSwitcher::ClosePhone() {
   GameManager& gm = *gameManager;
-  SetActive(gm.Mobile_Pannel, false);
-  SetActive(gm.MissionCarsBtn_Pannel, true);
-  SetActive(gm.MobileMission_Pannel, false);
-  SetActive(gm.MobileCarSelect_Pannel, false);
+  SetActive(gm.mobilePanel, false);
+  SetActive(gm.missionCarsButtonPanel, true);
+  SetActive(gm.mobileMissionPanel, false);
+  SetActive(gm.mobileCarSelectPanel, false);
 }
 
 void VehicleSwitcher::SwitchVehicle(int newIndex) {
@@ -48,7 +48,7 @@ void VehicleSwitcher::SwitchVehicle(int newIndex) {
     Log::Warning("VehicleSwitcher: no level controller set; no switch");
     return;
   }
-  const auto& players = gameManager->Playerr;
+  const auto& players = gameManager->players;
   int oldIndex = GameManager::activePlayerIndex;
   if (newIndex < 0 || newIndex == oldIndex || static_cast<size_t>(newIndex) >= players.size() || !players[newIndex])
     return;
@@ -124,7 +124,7 @@ Sequence VehicleSwitcher::ForNewPlayer(Ref<GameObject> newPlayer, int newIndex) 
     vehicleCamera->chaseHeight = s.height;
   }
   co_await Wait(1);
-  if (gameManager) SetActive(gameManager->Spwn_btn, true);
+  if (gameManager) SetActive(gameManager->spawnButton, true);
 }
 
 Sequence VehicleSwitcher::ResetOldVehicle(Ref<GameObject> oldPlayer, Ref<Rigidbody> oldRb, int oldIndex) {

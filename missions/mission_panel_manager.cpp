@@ -21,7 +21,7 @@ constexpr float kCoolDown = 15;
 // written it, and log readers count on it.
 constexpr const char* kMissionFrameLine = "False the Button";
 
-GameObject* ActiveVehicle(const GameManager& gm) { return ListEntryOrNull(gm.Playerr, GameManager::activePlayerIndex); }
+GameObject* ActiveVehicle(const GameManager& gm) { return ListEntryOrNull(gm.players, GameManager::activePlayerIndex); }
 }  // namespace
 
 const ClassInfo& MissionPanelManager::Class() {
@@ -73,7 +73,7 @@ void MissionPanelManager::Update() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
   if (missionRunning) {
-    SetActive(gm->Spwn_btn, false);
+    SetActive(gm->spawnButton, false);
     SetActive(gm->Exit_MissionBtn, true);
     Log::Info(kMissionFrameLine);
   } else {
@@ -127,23 +127,23 @@ void MissionPanelManager::OnAcceptMission() {
   if (currentMissionIndex == -1) return;
   if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Controls, false);
   if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
-  StartSequence("OnAcception", OnAcception());
+  StartSequence("OnAcception", AcceptRoutine());
 }
 
 void MissionPanelManager::OnDeclineMission() {
   if (currentMissionIndex == -1) return;
   if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
   currentMissionIndex = -1;
-  StartSequence("Adload", Adload());
+  StartSequence("Adload", DeclineAdRoutine());
   StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
 }
 
-Sequence MissionPanelManager::Adload() {
+Sequence MissionPanelManager::DeclineAdRoutine() {
   GameManager* gm = GameManager::instance.get();
-  if (gm) SetActive(gm->AD_Pannel, true);
+  if (gm) SetActive(gm->adPanel, true);
   co_await Wait(2);
   gm = GameManager::instance.get();
-  if (gm) SetActive(gm->AD_Pannel, false);
+  if (gm) SetActive(gm->adPanel, false);
   ads::ShowInterstitial();
 }
 
@@ -156,18 +156,18 @@ void MissionPanelManager::StartMission(int missionIndex) {
   if (gm) SetActive(gm->Controls, false);
   currentMissionIndex = missionIndex;
   if (gm) {
-    SetActive(gm->Mobile_Pannel, false);
-    SetActive(gm->MissionCarsBtn_Pannel, true);
-    SetActive(gm->MobileMission_Pannel, false);
-    SetActive(gm->MobileCarSelect_Pannel, false);
+    SetActive(gm->mobilePanel, false);
+    SetActive(gm->missionCarsButtonPanel, true);
+    SetActive(gm->mobileMissionPanel, false);
+    SetActive(gm->mobileCarSelectPanel, false);
   }
-  StartSequence("OnAcception", OnAcception());
+  StartSequence("OnAcception", AcceptRoutine());
 }
 
-Sequence MissionPanelManager::OnAcception() {
+Sequence MissionPanelManager::AcceptRoutine() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) co_return;
-  SetActive(gm->Spwn_btn, false);
+  SetActive(gm->spawnButton, false);
   SetActive(gm->uimusic, false);
   SetAllActive(gm->Missions_CheckPoint, false);
   if (currentMissionIndex == -1) co_return;
@@ -252,7 +252,7 @@ void MissionPanelManager::RestoreDaylight() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
   SetActive(gm->directionallight, true);
-  if (!gm->myskybox.empty()) RenderSettings::skybox = gm->myskybox[0];
+  if (!gm->skyboxes.empty()) RenderSettings::skybox = gm->skyboxes[0];
   RenderSettings::fogColor = kDayFog;
   SetActive(gm->NightEnv, false);
   SetActive(gm->DayEnv, true);
@@ -275,7 +275,7 @@ void MissionPanelManager::FinishCycle() {
   missionRunning = false;
   countdownTimer = 0;
   currentMissionIndex = -1;
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Spwn_btn, true);
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->spawnButton, true);
   isWaiting = true;
   StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
 }

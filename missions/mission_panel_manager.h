@@ -38,8 +38,8 @@ class MissionPanelManager : public Behaviour, public MissionCycle {
  private:
   Sequence ShowRandomMissionAfterDelay(float delay);
   Sequence WaitBeforeNextMission(float delay);
-  Sequence Adload();
-  Sequence OnAcception();
+  Sequence DeclineAdRoutine();
+  Sequence AcceptRoutine();
   Sequence OnNext();
   Sequence ExitMissionRoutine();
 

@@ -23,7 +23,7 @@ const ClassInfo& DailyRewardPolice::Class() {
                                     .field("claimButtons", &DailyRewardPolice::claimButtons)
                                     .field("adButtons", &DailyRewardPolice::adButtons)
                                     .field("claimedImages", &DailyRewardPolice::claimedImages)
-                                    .field("COin_Effect", &DailyRewardPolice::COin_Effect)
+                                    .field("COin_Effect", &DailyRewardPolice::coinEffect)
                                     .field("Clock_Images", &DailyRewardPolice::Clock_Images)
                                     .field("timerText", &DailyRewardPolice::timerText)
                                     .field("coinRewards", &DailyRewardPolice::coinRewards)
@@ -193,7 +193,7 @@ void DailyRewardPolice::OnAdCompleted(int dayIndex) {
 }
 
 Sequence DailyRewardPolice::Noint() {
-  Ref<GameObject> panel = MainMenu::Instance ? MainMenu::Instance->NoInternet_Pannel : nullptr;
+  Ref<GameObject> panel = MainMenu::Instance ? MainMenu::Instance->noInternetPanel : nullptr;
   SetActive(panel, true);
   co_await Wait(3);
   SetActive(panel, false);
@@ -201,10 +201,10 @@ Sequence DailyRewardPolice::Noint() {
 
 Sequence DailyRewardPolice::PlayCoinEffect() {
   if (MainCanvas) MainCanvas->renderMode = RenderMode::ScreenSpaceCamera;
-  SetShown(At(COin_Effect, selectedDay), true);
+  SetShown(At(coinEffect, selectedDay), true);
   co_await Wait(3);
   if (MainCanvas) MainCanvas->renderMode = RenderMode::ScreenSpaceOverlay;
-  SetShown(At(COin_Effect, selectedDay), false);
+  SetShown(At(coinEffect, selectedDay), false);
 }
 
 }  // namespace patrol

@@ -19,7 +19,7 @@ class DailyRewardPolice : public Behaviour {
   std::vector<Ref<Button>> claimButtons;
   std::vector<Ref<Button>> adButtons;
   std::vector<Ref<GameObject>> claimedImages;
-  std::vector<Ref<GameObject>> COin_Effect;
+  std::vector<Ref<GameObject>> coinEffect;
   std::vector<Ref<GameObject>> Clock_Images;
   Ref<Text> timerText;
   std::vector<int> coinRewards;

@@ -74,7 +74,7 @@ const ClassInfo& SpinningWheel::Class() {
                                     .field("SpinCanvas", &SpinningWheel::SpinCanvas)
                                     .field("LoadingPanel", &SpinningWheel::LoadingPanel)
                                     .field("Hand", &SpinningWheel::Hand)
-                                    .field("Pannels", &SpinningWheel::Pannels)
+                                    .field("Pannels", &SpinningWheel::panels)
                                     .field("MoneySound", &SpinningWheel::MoneySound)
                                     .field("SpinSound", &SpinningWheel::SpinSound)
                                     .field("stopTime", &SpinningWheel::stopTime)
@@ -196,13 +196,13 @@ void SpinningWheel::AddRewardToScore(int rewardAmount) {
 }
 
 Sequence SpinningWheel::PanelDelay() {
-  Animator* animator = !Pannels.empty() && Pannels[0] ? Pannels[0]->GetComponent<Animator>() : nullptr;
+  Animator* animator = !panels.empty() && panels[0] ? panels[0]->GetComponent<Animator>() : nullptr;
   if (animator) {
     animator->SetBool("SpinMin", true);
     animator->SetBool("SpinZero", false);
   }
   co_await Wait(2);
-  if (Pannels.size() > 1) SetActive(Pannels[1], true);
+  if (panels.size() > 1) SetActive(panels[1], true);
 }
 
 void SpinningWheel::Load() {

@@ -34,7 +34,7 @@ class SpinningWheel : public Behaviour {
   Ref<GameObject> WatchAD_btn, Money;
   Ref<GameObject> MainMenuCanvas, SpinCanvas, LoadingPanel;
   std::vector<Ref<GameObject>> Hand;
-  std::vector<Ref<GameObject>> Pannels;
+  std::vector<Ref<GameObject>> panels;
   Ref<AudioSource> MoneySound, SpinSound;
 
   void Start() override;

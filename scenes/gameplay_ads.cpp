@@ -6,7 +6,7 @@
 namespace patrol {
 
 GameObject* AddInterstitialAdManager(Engine& engine, Ref<GameObject> completepanel, Ref<GameObject> pausepanel,
-                                     Ref<GameObject> LoadingPanel, Ref<GameObject> Mobile_Pannel) {
+                                     Ref<GameObject> LoadingPanel, Ref<GameObject> mobilePanel) {
   GameObject* timer = engine.CreateObject("AdTimer");
   timer->AddComponent<UiRect>(1040.f, 20.f, 220.f, 60.f);
   timer->AddComponent<Image>("ad-timer");
@@ -19,7 +19,7 @@ GameObject* AddInterstitialAdManager(Engine& engine, Ref<GameObject> completepan
   auto* m = holder->AddComponent<InterstitialAdManager>();
   m->timerImage = timer;
   m->countdownText = text;
-  m->monitoredObjects = {completepanel, pausepanel, LoadingPanel, Mobile_Pannel};
+  m->monitoredObjects = {completepanel, pausepanel, LoadingPanel, mobilePanel};
   return holder;
 }
 

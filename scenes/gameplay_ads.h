@@ -6,6 +6,6 @@ namespace patrol {
 
 // Makes the "InterstitialAdManager" object with its timer display; returns it.
 GameObject* AddInterstitialAdManager(Engine& engine, Ref<GameObject> completepanel, Ref<GameObject> pausepanel,
-                                     Ref<GameObject> LoadingPanel, Ref<GameObject> Mobile_Pannel);
+                                     Ref<GameObject> LoadingPanel, Ref<GameObject> mobilePanel);
 
 }  // namespace patrol

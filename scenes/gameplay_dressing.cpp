@@ -89,7 +89,7 @@ Timeline* TimelineOf(GameManager& gm, size_t i) {
 // the roadside while the intro shows the road.
 void SuspectWalksAway(Engine& e, GameManager& gm) {
   Timeline* intro = TimelineOf(gm, 0);
-  Player* player = gm.Playerr.empty() || !gm.Playerr[0] ? nullptr : gm.Playerr[0]->GetComponent<Player>();
+  Player* player = gm.players.empty() || !gm.players[0] ? nullptr : gm.players[0]->GetComponent<Player>();
   GameObject* man = player ? player->Man.get() : nullptr;
   if (!intro || !man) return;
   man->AddComponent<NavMeshAgent>()->speed = 1.4f;

@@ -17,7 +17,7 @@ namespace {
 // The game's boost control beside the vehicle package's pedals.
 void Boost(Engine& e, GameObject* controls, GameManager& gm) {
   GameObject* race = &Btn(e, "RaceBtn", controls, 1130, 420, 110, 110, "Boost")->gameObject();
-  for (auto& car : gm.Playerr) {
+  for (auto& car : gm.players) {
     auto* r = race->AddComponent<racescript>();
     r->Car.push_back(car);
     r->race = race;
@@ -38,17 +38,17 @@ void MobilePad(Engine& e, GameManager& gm) {
   Btn(e, "Accelerate", pad, 1130, 560, 110, 110, "Gas");
   GameObject* brakeBtn = &Btn(e, "BrakeBtn", pad, 990, 560, 110, 110, "Brake")->gameObject();
   Btn(e, "Handbrake", pad, 990, 420, 110, 110, "Hand\nbrake");
-  for (auto& car : gm.Playerr) {
+  for (auto& car : gm.players) {
     auto* b = brakeBtn->AddComponent<brake>();
     b->Car.push_back(car);
     if (GameObject* lights = car->FindChild("BrakeLights"))
-      for (auto& lamp : lights->children()) b->breaklights.push_back(lamp.get());
+      for (auto& lamp : lights->children()) b->brakeLights.push_back(lamp.get());
   }
   controller->pad = pad;
   controller->touchButtons = buttons;
   controller->steeringWheel = wheel;
   controller->rig = gm.VehicleCamera ? gm.VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
-  controller->hiddenUnder = {gm.pausepanel, gm.LoadingPanel, gm.completepanel, gm.Mobile_Pannel, gm.blackpanel};
+  controller->hiddenUnder = {gm.pausepanel, gm.LoadingPanel, gm.completepanel, gm.mobilePanel, gm.blackpanel};
 }
 
 // The pause control, at the same place on every screen that has one: driving, on foot and in a mission's drive.
@@ -59,13 +59,13 @@ void PauseButton(Engine& e, GameObject* parent, GameManager& gm, float x = 1180,
 GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* controls = Canvas(e, "Controls", canvas, false);
   Boost(e, controls, gm);
-  Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::changecentrolButton));
+  Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::ChangeControlButton));
   GameObject* musicBtn =
       &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))->gameObject();
   gm.musicon = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
   gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
   gm.musicoff->SetActive(false);
-  WithRole(Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::hd_lights)),
+  WithRole(Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::ToggleHeadlights)),
            Role::Headlights);
   // The rig's own view button, then the game's hook that reads the new view.
   Ref<GameObject> rigObject = gm.VehicleCamera;
@@ -76,8 +76,8 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
                  if (game) game->ChangeCam();
                }),
            Role::CameraView);
-  Btn(e, "EngineOnBtn", controls, 140, 160, 160, 60, "Engine on", Call(&gm, &GameManager::STARTENGINEE));
-  Btn(e, "EngineOffBtn", controls, 140, 230, 160, 60, "Engine off", Call(&gm, &GameManager::stopengine));
+  Btn(e, "EngineOnBtn", controls, 140, 160, 160, 60, "Engine on", Call(&gm, &GameManager::StartEngineNow));
+  Btn(e, "EngineOffBtn", controls, 140, 230, 160, 60, "Engine off", Call(&gm, &GameManager::StopEngineNow));
   PauseButton(e, controls, gm);
   GameObject* gauge = Panel(e, "SpeedGauge", controls, 540, 600, 200, 100);
   gm.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
@@ -105,14 +105,14 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
     Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 95 * i, 300, 80,
         "Mission " + std::to_string(i + 1));
   Ref<VehicleSwitcher> s = &switcher;
-  for (int i = 0; i < static_cast<int>(gm.Playerr.size()); ++i)
-    Btn(e, "Car" + std::to_string(i) + "Btn", cars, 50, 40.0f + 130 * i, 300, 110, gm.Playerr[i]->name, [s, i] {
+  for (int i = 0; i < static_cast<int>(gm.players.size()); ++i)
+    Btn(e, "Car" + std::to_string(i) + "Btn", cars, 50, 40.0f + 130 * i, 300, 110, gm.players[i]->name, [s, i] {
       if (s) s->SwitchVehicle(i);
     });
-  gm.Mobile_Pannel = phone;
-  gm.MissionCarsBtn_Pannel = first;
-  gm.MobileMission_Pannel = missions;
-  gm.MobileCarSelect_Pannel = cars;
+  gm.mobilePanel = phone;
+  gm.missionCarsButtonPanel = first;
+  gm.mobileMissionPanel = missions;
+  gm.mobileCarSelectPanel = cars;
 }
 
 // Each mission's instructions (with the pause control of its drive) and the tag text of its target sit on a screen
@@ -131,7 +131,7 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
   // The skip controls of every mission, then their skip-after-five-seconds controls.
   for (int i = 0; i < 2 * MissionCount(); ++i) {
     bool countdown = i >= MissionCount();
-    auto onClick = Call(&gm, countdown ? &GameManager::SKipAfterFiveSec : &GameManager::skiponad);
+    auto onClick = Call(&gm, countdown ? &GameManager::SkipAfterFiveSeconds : &GameManager::SkipOnAd);
     gm.Skip_Btn.push_back(
         &Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50, "Skip", onClick, false)
              ->gameObject());
@@ -186,7 +186,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 170, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();
   gm.hoodnavigation = nav;
-  gm.Spwn_btn = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
+  gm.spawnButton = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
   gm.Exit_MissionBtn = &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
   MissionPanels(e, canvas, gm);
   Phone(e, canvas, gm, switcher);
@@ -195,10 +195,10 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
 
   GameObject* noNet = Panel(e, "NoInternet_Pannel", canvas, 390, 280, 500, 160, false);
   Label(e, "Text", noNet, 0, 0, 500, 160, "No Internet Connection");
-  gm.NoInternet_Pannel = noNet;
+  gm.noInternetPanel = noNet;
   GameObject* ad = Panel(e, "AD_Pannel", canvas, 390, 280, 500, 160, false);
   Label(e, "Text", ad, 0, 0, 500, 160, "Ad loading...");
-  gm.AD_Pannel = ad;
+  gm.adPanel = ad;
   GameObject* loading = Panel(e, "LoadingPanel", canvas, 0, 0, 1280, 720, false);
   Label(e, "Text", loading, 540, 330, 200, 60, "Loading...");
   gm.LoadingPanel = loading;

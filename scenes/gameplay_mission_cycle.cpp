@@ -37,19 +37,18 @@ void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
 void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   Ref<MissionPanelManager> cycle = &m;
   for (int i = 0; i < MissionCount(); ++i) {
-    GameObject* entry = gm.MobileMission_Pannel
-                            ? gm.MobileMission_Pannel->FindChild("Mission" + std::to_string(i + 1) + "Btn")
-                            : nullptr;
+    GameObject* entry =
+        gm.mobileMissionPanel ? gm.mobileMissionPanel->FindChild("Mission" + std::to_string(i + 1) + "Btn") : nullptr;
     if (auto* b = entry ? entry->GetComponent<Button>() : nullptr)
       b->onClick.Add([cycle, i] {
         if (cycle) cycle->StartMission(i);
       });
   }
-  if (auto* b = gm.Spwn_btn ? gm.Spwn_btn->GetComponent<Button>() : nullptr)
+  if (auto* b = gm.spawnButton ? gm.spawnButton->GetComponent<Button>() : nullptr)
     b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
-  if (gm.Mobile_Pannel)
+  if (gm.mobilePanel)
     WithRole(
-        Btn(e, "BackBtn", gm.Mobile_Pannel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD)),
+        Btn(e, "BackBtn", gm.mobilePanel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD)),
         Role::Back);
   if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
     b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
@@ -98,7 +97,7 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
   OfferPanels(e, canvas, *m);
   if (GameObject* roots = e.FindByName("Missions"))
     for (size_t i = 0; i < roots->childCount(); ++i) m->missions.push_back(roots->child(i));
-  m->blockers = {gm.Mobile_Pannel, gm.pausepanel};
+  m->blockers = {gm.mobilePanel, gm.pausepanel};
   PhoneControls(e, gm, *m);
   SkipControlsWithIntros(gm);
 
@@ -107,7 +106,7 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
   GameObject* tagObject = screen ? screen->FindChild("TagText") : nullptr;
   Text* tagText = tagObject ? tagObject->GetComponent<Text>() : nullptr;
   GameObject* man = ThrownFigure(e, gm);
-  for (const Ref<GameObject>& vehicle : gm.Playerr) {
+  for (const Ref<GameObject>& vehicle : gm.players) {
     if (!vehicle) continue;
     auto* player = vehicle->AddComponent<Player>();
     player->newTag = "Busted";

@@ -20,10 +20,10 @@ constexpr Color kDayFog{0.72f, 0.80f, 0.85f, 1};
 
 void Sky(Engine& e, GameManager& gm) {
   GameObject* skies = e.CreateObject("Skyboxes");
-  gm.myskybox.push_back(e.CreateObject("DaySky", skies)->AddComponent<Material>("DaySky", kDaySky));
-  gm.myskybox.push_back(e.CreateObject("NightSky", skies)->AddComponent<Material>("NightSky", kNightSky));
+  gm.skyboxes.push_back(e.CreateObject("DaySky", skies)->AddComponent<Material>("DaySky", kDaySky));
+  gm.skyboxes.push_back(e.CreateObject("NightSky", skies)->AddComponent<Material>("NightSky", kNightSky));
   RenderSettings::Reset();
-  RenderSettings::skybox = gm.myskybox[0];
+  RenderSettings::skybox = gm.skyboxes[0];
   RenderSettings::fogColor = kDayFog;
   RenderSettings::fogDensity = 0.0006f;
 }
@@ -67,7 +67,7 @@ void BuildGameplayScene(Engine& engine) {
   switcher->vehicleCamera = gm->VehicleCamera->GetComponent<VehicleCameraRig>();
   switcher->blackPanel = gm->blackpanel;
 
-  AddInterstitialAdManager(engine, gm->completepanel, gm->pausepanel, gm->LoadingPanel, gm->Mobile_Pannel);
+  AddInterstitialAdManager(engine, gm->completepanel, gm->pausepanel, gm->LoadingPanel, gm->mobilePanel);
   ClickOnEveryButton(engine, engine.CreateObject("ClickSound")->AddComponent<AudioSource>("click"));
 }
 

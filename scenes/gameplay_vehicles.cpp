@@ -76,7 +76,7 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
     lamp->GetComponent<Shape>()->emissive = true;
   }
   AddWheels(e, car, {2, 1.5f, 4.6f});
-  gm.Playerr.push_back(car);
+  gm.players.push_back(car);
   gm.Player_PickPoint.push_back(pickPoint);
   gm.Drivers.push_back(driver);
   gm.headlights.push_back(lights);

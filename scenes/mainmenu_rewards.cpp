@@ -44,7 +44,7 @@ void BuildDay(Engine& e, GameObject* panel, DailyRewardPolice* d, int i) {
   d->claimedImages.push_back(Picture(e, day, "ClaimedMark", {40, 40, 80, 80}, false));
   GameObject* coins = Picture(e, day, "CoinEffect", {0, 0, 160, 190}, false);
   coins->AddComponent<AudioSource>("coins")->playOnAwake = true;
-  d->COin_Effect.push_back(coins);
+  d->coinEffect.push_back(coins);
   d->Clock_Images.push_back(Picture(e, day, "ClockMark", {56, 80, 48, 48}, false));
   d->coinRewards.push_back(kDayCoins[i]);
 }
@@ -59,7 +59,7 @@ GameObject* BuildDailyRewards(Engine& e, GameObject* canvas, MainMenu* m, Canvas
   Label(e, panel, "DailyTitle", "Daily Reward", {440, 60, 400, 64});
   for (int i = 0; i < kDays; ++i) BuildDay(e, panel, d, i);
   d->timerText = Label(e, panel, "TimerText", "", {490, 480, 300, 60});
-  Wire(Backs(MakeButton(e, panel, "DailyBackButton", "Back", {40, 40, 120, 64})), m, &MainMenu::ADonDailytoMain);
+  Wire(Backs(MakeButton(e, panel, "DailyBackButton", "Back", {40, 40, 120, 64})), m, &MainMenu::AdOnDailyToMain);
   return panel;
 }
 
@@ -82,8 +82,8 @@ GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   w->Hand.push_back(Picture(e, canvas, "Hand", {700, 440, 64, 64}));
   GameObject* spinPanel = Picture(e, canvas, "SpinPanel", {340, 620, 600, 80});
   spinPanel->AddComponent<Animator>();
-  w->Pannels.push_back(spinPanel);
-  w->Pannels.push_back(Picture(e, canvas, "SpinHintPanel", {340, 620, 600, 80}, false));
+  w->panels.push_back(spinPanel);
+  w->panels.push_back(Picture(e, canvas, "SpinHintPanel", {340, 620, 600, 80}, false));
   w->MoneySound = e.CreateObject("MoneySound", canvas)->AddComponent<AudioSource>("money");
   w->SpinSound = e.CreateObject("SpinSound", canvas)->AddComponent<AudioSource>("spin");
   GameObject* loading = Picture(e, canvas, "LoadingPanel", {0, 0, 1280, 720}, false);

@@ -23,7 +23,7 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* mode = Picture(e, canvas, "Modepanel", {0, 0, 1280, 720}, false);
   Wire(MakeButton(e, mode, "CareerModeButton", "Career", {440, 300, 400, 96}), m, &MainMenu::LevelSelect);
   Wire(Backs(MakeButton(e, mode, "ModeBackButton", "Back", {40, 160, 120, 64})), m, &MainMenu::ModeExit);
-  m->Modepanel = mode;
+  m->modePanel = mode;
 
   GameObject* levels = Picture(e, canvas, "Levelselectionpanel", {0, 0, 1280, 720}, false);
   auto* locks = levels->AddComponent<LevelLockImagess>();
@@ -41,14 +41,14 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
     m->LevelButton.push_back(b);
   }
   Wire(Backs(MakeButton(e, levels, "LevelBackButton", "Back", {40, 160, 120, 64})), m, &MainMenu::LevelExit);
-  m->Levelselectionpanel = levels;
+  m->levelSelectionPanel = levels;
 
   GameObject* offroad = Picture(e, canvas, "OffroadLevelselectionpanel", {0, 0, 1280, 720}, false);
   for (int i = 0; i < 3; ++i)
     m->OffRoadLevels.push_back(&MakeButton(e, offroad, "OffroadLevel" + std::to_string(i + 1),
                                            "Off-road " + std::to_string(i + 1), {250.0f + i * 280, 280, 220, 180})
                                     ->gameObject());
-  m->OffroadLevelselectionpanel = offroad;
+  m->offroadLevelSelectionPanel = offroad;
 }
 
 void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* music, AudioSource* effects) {
@@ -62,11 +62,11 @@ void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* musi
   volumes->effectsSlider = effectsSlider;
   volumes->musicSource = music;
   volumes->effectsSource = effects;
-  Wire(MakeButton(e, settings, "TouchButtonsMode", "Buttons", {340, 450, 180, 64}), m, &MainMenu::Changebutnz);
-  Wire(MakeButton(e, settings, "SteeringWheelMode", "Steering", {550, 450, 180, 64}), m, &MainMenu::ChangeStering);
-  Wire(MakeButton(e, settings, "ControlToggle", "Switch", {760, 450, 180, 64}), m, &MainMenu::changecentrolButton);
+  Wire(MakeButton(e, settings, "TouchButtonsMode", "Buttons", {340, 450, 180, 64}), m, &MainMenu::ChangeButtons);
+  Wire(MakeButton(e, settings, "SteeringWheelMode", "Steering", {550, 450, 180, 64}), m, &MainMenu::ChangeSteering);
+  Wire(MakeButton(e, settings, "ControlToggle", "Switch", {760, 450, 180, 64}), m, &MainMenu::ChangeControlButton);
   Wire(MakeButton(e, settings, "SaveSettingsButton", "Save", {540, 570, 200, 64}), m, &MainMenu::Savesettings);
-  m->Settingp = settings;
+  m->settingsPanel = settings;
 
   GameObject* exit = Picture(e, canvas, "ExitPanel", {340, 200, 600, 320}, false);
   Label(e, exit, "ExitQuestion", "Do you want to quit?", {50, 40, 500, 60});
@@ -78,7 +78,7 @@ void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* musi
 void BuildNotices(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* noNet = Picture(e, canvas, "NoInternet_Pannel", {390, 260, 500, 200}, false);
   Label(e, noNet, "NoInternetText", "No internet connection", {25, 70, 450, 60});
-  m->NoInternet_Pannel = noNet;
+  m->noInternetPanel = noNet;
 
   GameObject* loading = Picture(e, canvas, "Loadingscreen", {0, 0, 1280, 720}, false);
   m->slider = Node(e, loading, "LoadingSlider", {340, 300, 600, 48})->AddComponent<Slider>();
@@ -90,14 +90,14 @@ void BuildNotices(Engine& e, GameObject* canvas, MainMenu* m) {
 
   GameObject* ad = Picture(e, canvas, "AD_Pannel", {0, 0, 1280, 720}, false);
   Label(e, ad, "AdText", "Loading ad...", {490, 330, 300, 60});
-  m->AD_Pannel = ad;
+  m->adPanel = ad;
 }
 
 void BuildCards(Engine& e, GameObject* canvas, MainMenu* m) {
   GameObject* score = Picture(e, canvas, "Score_Data", {1040, 20, 220, 56});
   Picture(e, score, "CoinIcon", {0, 0, 56, 56});
-  m->Totalcoins = Label(e, score, "Totalcoins", "0", {64, 0, 156, 56});
-  score->AddComponent<coins>()->Totalcoins = m->Totalcoins;
+  m->totalCoins = Label(e, score, "Totalcoins", "0", {64, 0, 156, 56});
+  score->AddComponent<coins>()->totalCoins = m->totalCoins;
   m->Score_Data = score;
 
   GameObject* card = Picture(e, canvas, "Profile_Data", {20, 20, 420, 120});
@@ -113,7 +113,7 @@ void BuildCards(Engine& e, GameObject* canvas, MainMenu* m) {
 void BuildMainPanel(Engine& e, GameObject* canvas, MainMenu* m, GameObject* wheelCanvas) {
   GameObject* main = Picture(e, canvas, "MainMenup", {0, 0, 1280, 720});
   Wire(MakeButton(e, main, "PlayButton", "Play", {540, 300, 200, 80}), m, &MainMenu::Play);
-  WireSwitch(MakeButton(e, main, "DailyRewardButton", "Daily Reward", {40, 160, 200, 64}), m->Daily_RewardPannel.get(),
+  WireSwitch(MakeButton(e, main, "DailyRewardButton", "Daily Reward", {40, 160, 200, 64}), m->dailyRewardPanel.get(),
              main);
   WireSwitch(MakeButton(e, main, "SpinWheelButton", "Spin", {40, 232, 200, 64}), wheelCanvas, canvas);
   WireSwitch(MakeButton(e, main, "ProfileButton", "Profile", {40, 304, 200, 64}), m->profilepanel.get(), main);
@@ -124,7 +124,7 @@ void BuildMainPanel(Engine& e, GameObject* canvas, MainMenu* m, GameObject* whee
   Wire(MakeButton(e, main, "RateUsButton", "Rate Us", {1040, 388, 200, 64}), m, &MainMenu::Rateus);
   Wire(MakeButton(e, main, "MoreGamesButton", "More Games", {1040, 460, 200, 64}), m, &MainMenu::MoreGames);
   Wire(MakeButton(e, main, "ExitButton", "Exit", {1040, 532, 200, 64}), m, &MainMenu::Exit);
-  m->MainMenup = main;
+  m->mainMenuPanel = main;
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void BuildMainmenuScene(Engine& engine) {
   BuildModePanels(engine, canvas, m);
   BuildSettings(engine, canvas, m, musicSource, clicks);
   m->profilepanel = BuildProfileSetup(engine, canvas);
-  m->Daily_RewardPannel = BuildDailyRewards(engine, canvas, m, mainCanvas, camera);
+  m->dailyRewardPanel = BuildDailyRewards(engine, canvas, m, mainCanvas, camera);
   GameObject* wheelCanvas = BuildPrizeWheel(engine, canvas);
   BuildMainPanel(engine, canvas, m, wheelCanvas);
   BuildNotices(engine, canvas, m);

@@ -39,7 +39,7 @@ void SetUnits(AdmobManager& m) {
   };
   m.interstitialAdUnit = {{"ca-app-pub-0000000000000000/2000000000", ""}};
   m.rewardedAdUnit = {{"ca-app-pub-0000000000000000/3000000000", ""}};
-  m.rewardedInterstitalAdUnit = {{"ca-app-pub-0000000000000000/4000000000", ""}};
+  m.rewardedInterstitialAdUnit = {{"ca-app-pub-0000000000000000/4000000000", ""}};
   m.appOpenAdUnit = {"ca-app-pub-0000000000000000/5000000000", ""};
 }
 

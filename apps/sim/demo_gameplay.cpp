@@ -16,7 +16,7 @@ constexpr double kLegSeconds = 30;  // game time a stretch may take before the d
 // Walks the character by the move input: along its row to beside vehicle 0's get-in volume, past the parked
 // vehicles' tails, then up to the volume until the physics reports the character inside and the control shows.
 bool WalkIntoGetInVolume(Narrator& n, GameManager& gm, GameObject& character) {
-  GameObject* volume = gm.Playerr[0] ? gm.Playerr[0]->FindChild("GetInVolume") : nullptr;
+  GameObject* volume = gm.players[0] ? gm.players[0]->FindChild("GetInVolume") : nullptr;
   if (!volume) return false;
   Vector3 target = volume->transform.position();
   Vector3 beside{target.x, target.y, character.transform.position().z};
@@ -65,9 +65,9 @@ bool DemoGameplay(Narrator& n) {
   if (!ActiveInHierarchy(gm->CarEnter_Btn) || !Press(n, gm->CarEnter_Btn, "get in")) return false;
   if (!n.RunUntil(3, [&] { return ActiveInHierarchy(gm->Startengine); })) return false;
   if (!Press(n, gm->Startengine, "start engine")) return false;
-  auto* car = gm->Playerr[0]->GetComponent<VehicleController>();
+  auto* car = gm->players[0]->GetComponent<VehicleController>();
   n.Say(std::string("demo: engine ") + (car && car->engineRunning ? "running" : "off"));
-  return car && car->engineRunning && DriveOntoTheBoulevard(n, *gm, *gm->Playerr[0]);
+  return car && car->engineRunning && DriveOntoTheBoulevard(n, *gm, *gm->players[0]);
 }
 
 }  // namespace patrol::sim

@@ -45,7 +45,7 @@ bool DemoMission(Narrator& n) {
   GameManager* gm = GameManager::instance.get();
   MissionPanelManager* cycle = MissionPanelManager::Instance.get();
   if (!gm || !cycle) return false;
-  GameObject* vehicle = ListEntryOrNull(gm->Playerr, GameManager::activePlayerIndex);
+  GameObject* vehicle = ListEntryOrNull(gm->players, GameManager::activePlayerIndex);
   GameObject* zone = FindTagged(e, "MCP_2");
   GameObject* offer = ListEntryOrNull(cycle->missionPanels, 1);
   Ref<GameObject> target = ListEntryOrNull(gm->ai_car, 1);

@@ -126,10 +126,10 @@ void SceneChecks() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return r.Fail(c, "no GameManager");
     size_t n = std::stoul(a[0]);
-    if (n >= gm->myskybox.size())
-      return r.Fail(c, "GameManager.myskybox has " + std::to_string(gm->myskybox.size()) + " entries");
+    if (n >= gm->skyboxes.size())
+      return r.Fail(c, "GameManager.myskybox has " + std::to_string(gm->skyboxes.size()) + " entries");
     Material* sky = RenderSettings::skybox.get();
-    r.Check(c, sky && sky == gm->myskybox[n].get(), sky ? sky->name : "no sky");
+    r.Check(c, sky && sky == gm->skyboxes[n].get(), sky ? sky->name : "no sky");
   });
   Add("expect animator", "R W B", [](Runner& r, const Command& c, const Args& a) {
     if (auto* an = r.ComponentOrFail<Animator>(c, a[0], "animator"))

@@ -207,7 +207,7 @@ std::optional<std::string> Checker::Ads(SimApp& app) {
   if (opened > 1) return std::to_string(opened) + " full-screen ads opened in one frame";
   if (const AdmobManager* m = AdmobManager::instance.get()) {
     int showing =
-        m->isShowingAppopen + m->isShowingInterstitial + m->isShowingRewarded + m->isShowingRewardedInterstitial;
+        m->isShowingAppOpen + m->isShowingInterstitial + m->isShowingRewarded + m->isShowingRewardedInterstitial;
     if (showing > 1) return "the ad manager counts " + std::to_string(showing) + " full-screen ads showing";
   }
   return std::nullopt;

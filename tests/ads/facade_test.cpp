@@ -147,8 +147,8 @@ TEST(AdsFacade, UnsetReferencesAndBadSlotsWarnAndChangeNothing) {
   a.StartLoaded();
   Log::Clear();
   a.facade().ShowBannerAd_Admob(5);
-  a.manager().Destroy_BannerAd(1);  // never shown: no view
-  a.manager().DestroyRewardedlAd(7);
+  a.manager().DestroyBannerAd(1);  // never shown: no view
+  a.manager().DestroyRewardedAd(7);
   EXPECT_TRUE(AdsApp::Logged("Show_BannerAd: banner slot 5 is not in the unit settings", LogLevel::Warning));
   EXPECT_TRUE(AdsApp::Logged("Destroy_BannerAd: banner slot 1 holds no view", LogLevel::Warning));
   EXPECT_TRUE(AdsApp::Logged("DestroyRewardedlAd: rewarded slot 7 is out of range", LogLevel::Warning));

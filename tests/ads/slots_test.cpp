@@ -45,14 +45,14 @@ TEST(AdSlots, RequestsOutsideTheUnitSettingsDoNothingAndLogNothing) {
   PersistentAds().debugMode = true;
   a.StartLoaded();
   AdmobManager& m = a.manager();
-  m.rewardedInterstitalAdUnit.resize(3);
+  m.rewardedInterstitialAdUnit.resize(3);
   m.RewardedInterstitialAdId.resize(3);
   m._rewardedInterstitialAd.resize(3);
   m.interstitialAdUnit.clear();
   size_t lines = Log::Lines().size();
   int ri = m.LoadRequests(AdFormat::RewardedInterstitial, 5);
   int loads = a.sdk().loads(AdFormat::Interstitial);
-  m.RequestAndLoadRewarded_InterstitalAd(5);
+  m.RequestAndLoadRewardedInterstitialAd(5);
   m.RequestAndLoadInterstitialAd(0);
   EXPECT_EQ(Log::Lines().size(), lines);
   EXPECT_EQ(m.LoadRequests(AdFormat::RewardedInterstitial, 5), ri);

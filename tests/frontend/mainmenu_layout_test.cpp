@@ -64,7 +64,7 @@ TEST(MainmenuScene, IndexedListsLineUp) {
   EXPECT_EQ(m->Profile_Images.size(), 6u);
   EXPECT_EQ(m->Flag_Images.size(), 8u);
   EXPECT_EQ(d->coinRewards, (std::vector<int>{100, 200, 300, 400, 500, 750, 1000}));
-  for (size_t n : {d->claimButtons.size(), d->adButtons.size(), d->claimedImages.size(), d->COin_Effect.size(),
+  for (size_t n : {d->claimButtons.size(), d->adButtons.size(), d->claimedImages.size(), d->coinEffect.size(),
                    d->Clock_Images.size()})
     EXPECT_EQ(n, d->rewardButtons.size());
 }

@@ -65,7 +65,7 @@ TEST(Coins, ShowsTheTotalOnceWhenItStarts) {
   app.store().SetInt(keys::Score, 4321);
   app.Start("Mainmenu");
   auto* text = app.engine()->CreateObject("CoinText")->AddComponent<Text>();
-  app.engine()->CreateObject("Coins")->AddComponent<coins>()->Totalcoins = text;
+  app.engine()->CreateObject("Coins")->AddComponent<coins>()->totalCoins = text;
   app.Frame();
   EXPECT_EQ(text->text, "4321");
   app.store().SetInt(keys::Score, 5);

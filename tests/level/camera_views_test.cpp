@@ -66,7 +66,7 @@ TEST_F(CameraViewsTest, EveryViewOfEveryPlayerVehicleStandsClearAndFramesIt) {
     GameManager::activePlayerIndex = vehicle;
     gm().OnCarEnter();
     Run(2.1);  // seated: the vehicle camera is live
-    GameObject& car = *gm().Playerr[vehicle];
+    GameObject& car = *gm().players[vehicle];
     ASSERT_EQ(rig->followed.get(), car.GetComponent<VehicleController>()) << vehicle;
     Camera* camera = rig->camera();
     ASSERT_TRUE(camera && camera->isActiveAndEnabled()) << vehicle;

@@ -27,8 +27,8 @@ TEST_F(GameManagerTest, RewardIsFiveHundredPerMissionAndDoublesOnce) {
     app.store().SetInt(keys::Score, 0);
     gm().GiveMissionReward(c.mission);
     EXPECT_EQ(gm().totalScoreText->text, c.readout) << "mission " << c.mission;
-    gm().DoubleRewardONAD();
-    gm().DoubleRewardONAD();
+    gm().DoubleRewardOnAd();
+    gm().DoubleRewardOnAd();
     EXPECT_EQ(gm().totalScoreText->text, c.doubled) << "mission " << c.mission;
     EXPECT_EQ(app.store().GetInt(keys::Score, 0), 2 * c.reward) << "mission " << c.mission;
   }
@@ -44,20 +44,20 @@ TEST_F(GameManagerTest, RewardOfAnOutlandishIndexSaturatesInsteadOfOverflowing) 
 TEST_F(GameManagerTest, EngineStartOfThePackageDoesNothingWhileRunning) {
   gm().SetActivePlayer(0);
   gm().OnCarEnter();
-  auto* car = gm().Playerr[0]->GetComponent<VehicleController>();
-  gm().STARTENGINEE();
-  gm().STARTENGINEE();
+  auto* car = gm().players[0]->GetComponent<VehicleController>();
+  gm().StartEngineNow();
+  gm().StartEngineNow();
   EXPECT_TRUE(car->engineRunning);
   EXPECT_EQ(car->engineStarts(), 1);
   // The start-engine control writes the flag without the package's start routine.
-  gm().stopengine();
+  gm().StopEngineNow();
   gm().StartEngine();
   EXPECT_TRUE(car->engineRunning);
   EXPECT_EQ(car->engineStarts(), 1);
 }
 
 TEST_F(GameManagerTest, SkyTurnsWithScaledGameTime) {
-  Material* sky = gm().myskybox[0].get();
+  Material* sky = gm().skyboxes[0].get();
   Run(2);
   app.engine()->SetTimeScale(0);
   float before = sky->GetFloat("_Rotation");
@@ -67,9 +67,9 @@ TEST_F(GameManagerTest, SkyTurnsWithScaledGameTime) {
 }
 
 TEST_F(GameManagerTest, HomeWithFewerThanTwoVehiclesSilencesWhatThereIsAndWarns) {
-  gm().Playerr.resize(1);
+  gm().players.resize(1);
   gm().Home();
-  EXPECT_EQ(gm().Playerr[0]->GetComponent<VehicleController>()->maxEngineSoundVolume, 0);
+  EXPECT_EQ(gm().players[0]->GetComponent<VehicleController>()->maxEngineSoundVolume, 0);
   EXPECT_TRUE(Logged(LogLevel::Warning, "GameManager.Playerr has no entry 1; step skipped"));
   Run(5.1);
   EXPECT_EQ(app.engine()->activeSceneName(), "Mainmenu");
@@ -77,7 +77,7 @@ TEST_F(GameManagerTest, HomeWithFewerThanTwoVehiclesSilencesWhatThereIsAndWarns)
 
 TEST_F(GameManagerTest, HomeSilencesTheFirstTwoVehiclesOnly) {
   gm().Home();
-  auto volume = [&](int i) { return gm().Playerr[i]->GetComponent<VehicleController>()->maxEngineSoundVolume; };
+  auto volume = [&](int i) { return gm().players[i]->GetComponent<VehicleController>()->maxEngineSoundVolume; };
   EXPECT_EQ(volume(0), 0);
   EXPECT_EQ(volume(1), 0);
   EXPECT_EQ(volume(2), 1);
@@ -87,7 +87,7 @@ TEST_F(GameManagerTest, HomeSilencesTheFirstTwoVehiclesOnly) {
 TEST_F(GameManagerTest, VehicleWithoutControllerIsEnteredWithoutPackageSteps) {
   GameObject* bare = app.engine()->CreateObject("BareCar");
   bare->AddComponent<Rigidbody>();
-  gm().Playerr[1] = bare;
+  gm().players[1] = bare;
   gm().SetActivePlayer(1);
   gm().OnCarEnter();
   EXPECT_TRUE(Logged(LogLevel::Warning, "Player vehicle 1 has no vehicle controller; step skipped"));
@@ -100,7 +100,7 @@ TEST_F(GameManagerTest, VehicleWithoutControllerIsEnteredWithoutPackageSteps) {
   EXPECT_TRUE(gm().Controls->activeSelf());
   EXPECT_TRUE(gm().seatbelt_sound->activeSelf());
   // Engine controls without an active vehicle are skipped with a warning.
-  gm().STARTENGINEE();
+  gm().StartEngineNow();
   EXPECT_TRUE(Logged(LogLevel::Warning, "No active player vehicle to start the engine of"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(GameManagerTest, StartEngineBeforeAnyVehicleShowsTheControlsAndWarns) {
 TEST_F(GameManagerTest, HeadlightsOfAVehicleOutsideThePlayerListWarn) {
   GameObject* other = app.engine()->CreateObject("Stranger");
   VehicleKit::SetActivePlayerVehicle(other->AddComponent<VehicleController>());
-  gm().hd_lights();
+  gm().ToggleHeadlights();
   EXPECT_TRUE(Logged(LogLevel::Warning, "Active vehicle not found in Playerr list."));
   EXPECT_EQ(HeadlightCount(gm()), "0");
 }
@@ -123,9 +123,9 @@ TEST_F(GameManagerTest, ShortHeadlightListFlipsTheSwitchOnly) {
   gm().SetActivePlayer(3);
   gm().OnCarEnter();
   gm().headlights.resize(2);
-  gm().hd_lights();
+  gm().ToggleHeadlights();
   EXPECT_EQ(HeadlightCount(gm()), "1");
-  EXPECT_FALSE(gm().Playerr[3]->FindChild("Headlights")->activeSelf());
+  EXPECT_FALSE(gm().players[3]->FindChild("Headlights")->activeSelf());
 }
 
 TEST_F(GameManagerTest, SkipWithShortListsWarnsAndStillEndsTheIntro) {

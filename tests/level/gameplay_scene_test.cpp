@@ -26,18 +26,18 @@ TEST_F(GameplaySceneTest, ListsHaveTheSizesTheMissionsIndex) {
     const char* name;
   };
   for (const Case& c :
-       {Case{gm().Playerr, 4, "Playerr"}, Case{gm().Player_PickPoint, 4, "Player_PickPoint"},
+       {Case{gm().players, 4, "Playerr"}, Case{gm().Player_PickPoint, 4, "Player_PickPoint"},
         Case{gm().Drivers, 4, "Drivers"}, Case{gm().headlights, 4, "headlights"}, Case{gm().levels, 5, "levels"},
         Case{gm().timelines, 10, "timelines"}, Case{gm().Skip_Btn, 10, "Skip_Btn"}, Case{gm().arrows, 5, "arrows"},
         Case{gm().Instruction, 5, "Instruction"}, Case{gm().ai_car, 5, "ai_car"},
         Case{gm().Missions_CheckPoint, 5, "Missions_CheckPoint"}, Case{gm().positionstart, 6, "positionstart"}})
     EXPECT_EQ(c.list.size(), c.size) << c.name;
-  EXPECT_EQ(gm().myskybox.size(), 2u);
+  EXPECT_EQ(gm().skyboxes.size(), 2u);
 }
 
 TEST_F(GameplaySceneTest, PlayerVehiclesCarryTheirPartsAndOwnVolume) {
   for (int i = 0; i < 4; ++i) {
-    GameObject& car = *gm().Playerr[i];
+    GameObject& car = *gm().players[i];
     EXPECT_NE(car.GetComponent<Rigidbody>(), nullptr) << i;
     EXPECT_NE(car.GetComponent<VehicleController>(), nullptr) << i;
     GameObject* volume = car.FindChild("GetInVolume");

@@ -98,7 +98,7 @@ TEST_F(MissionTableTest, TheFinishWaitsForTheOutroTimelineItPlays) {
   outro->duration = 4;
   GameObject* root = gm().levels[0]->parent();
   root->SetActive(true);
-  gm().Playerr[0]->GetComponent<Player>()->OnTriggerEnter(*root->FindChild("Finish")->GetComponent<Collider>());
+  gm().players[0]->GetComponent<Player>()->OnTriggerEnter(*root->FindChild("Finish")->GetComponent<Collider>());
   Run(1 + 2 + 0.5);
   EXPECT_TRUE(outro->gameObject().activeSelf());
   EXPECT_FALSE(gm().completepanel->activeSelf());

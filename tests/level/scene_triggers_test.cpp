@@ -21,7 +21,7 @@ TEST_F(SceneTriggersTest, OnlyAVolumeWithAPlayerTriggerShowsTheGetInControl) {
   e.TriggerEnter(*character, *fakeVolume);
   EXPECT_FALSE(gm().CarEnter_Btn->activeSelf());
 
-  auto* real = gm().Playerr[3]->FindChild("GetInVolume")->GetComponent<Collider>();
+  auto* real = gm().players[3]->FindChild("GetInVolume")->GetComponent<Collider>();
   e.TriggerEnter(*character, *real);
   EXPECT_TRUE(gm().CarEnter_Btn->activeSelf());
   EXPECT_EQ(GameManager::activePlayerIndex, 3);
@@ -29,8 +29,8 @@ TEST_F(SceneTriggersTest, OnlyAVolumeWithAPlayerTriggerShowsTheGetInControl) {
 
 TEST_F(SceneTriggersTest, AVolumeIgnoresWhatIsNotThePlayer) {
   Engine& e = *app.engine();
-  auto* car = gm().Playerr[0]->GetComponent<Collider>();
-  auto* volume = gm().Playerr[2]->FindChild("GetInVolume")->GetComponent<Collider>();
+  auto* car = gm().players[0]->GetComponent<Collider>();
+  auto* volume = gm().players[2]->FindChild("GetInVolume")->GetComponent<Collider>();
   e.TriggerEnter(*car, *volume);
   EXPECT_EQ(GameManager::activePlayerIndex, -1);
 }
@@ -39,7 +39,7 @@ TEST_F(SceneTriggersTest, ShortBrakeLightListLightsWhatThereIsAndWarns) {
   auto* b = app.engine()->CreateObject("Brake")->AddComponent<brake>();
   GameObject* lamp = app.engine()->CreateObject("Lamp");
   lamp->SetActive(false);
-  b->breaklights.push_back(lamp);
+  b->brakeLights.push_back(lamp);
   b->BrakeStart();
   EXPECT_TRUE(lamp->activeSelf());
   EXPECT_TRUE(Logged(LogLevel::Warning, "brake: breaklights has no entry 4; step skipped"));
@@ -56,7 +56,7 @@ TEST_F(SceneTriggersTest, RaceControlWithoutACarWarns) {
 TEST_F(SceneTriggersTest, SwitchingToAVehicleWithoutControllerLeavesNoActiveVehicle) {
   GameObject* bare = app.engine()->CreateObject("BareCar");
   bare->AddComponent<Rigidbody>()->isKinematic = true;
-  gm().Playerr[1] = bare;
+  gm().players[1] = bare;
   auto* switcher = app.engine()->FindByName("VehicleSwitcher")->GetComponent<VehicleSwitcher>();
   switcher->SwitchVehicle(1);
   Run(1.3);
@@ -72,8 +72,8 @@ TEST_F(SceneTriggersTest, SwitchedOutVehicleIsDisabledAndCannotBeControlled) {
   Run(2.5);
   switcher->SwitchVehicle(1);
   Run(2.5);
-  auto* old = gm().Playerr[0]->GetComponent<VehicleController>();
-  auto* now = gm().Playerr[1]->GetComponent<VehicleController>();
+  auto* old = gm().players[0]->GetComponent<VehicleController>();
+  auto* now = gm().players[1]->GetComponent<VehicleController>();
   EXPECT_FALSE(old->enabled());
   EXPECT_FALSE(old->canControl);
   EXPECT_TRUE(now->enabled());

@@ -103,8 +103,8 @@ class Menu {
       if (GameObject* spin = e->FindByName("SpinCanvas")) spin->SetActive(true);
     }
     app_.Frame();
-    daily_ = MainMenu::Instance && MainMenu::Instance->Daily_RewardPannel
-                 ? MainMenu::Instance->Daily_RewardPannel->GetComponent<DailyRewardPolice>()
+    daily_ = MainMenu::Instance && MainMenu::Instance->dailyRewardPanel
+                 ? MainMenu::Instance->dailyRewardPanel->GetComponent<DailyRewardPolice>()
                  : nullptr;
   }
   bool ready() const { return daily_ != nullptr && SpinningWheel::Instance; }
@@ -132,7 +132,7 @@ class Menu {
     app_.step = step;
   }
   std::string CoinsShown() const {
-    return MainMenu::Instance && MainMenu::Instance->Totalcoins ? MainMenu::Instance->Totalcoins->text : "";
+    return MainMenu::Instance && MainMenu::Instance->totalCoins ? MainMenu::Instance->totalCoins->text : "";
   }
 
  private:

@@ -107,15 +107,15 @@ TEST_F(CheckerTest, AllowsOneDoublingOfEachCompletion) {
   ASSERT_NE(gm, nullptr);
   gm->GiveMissionReward(1);
   EXPECT_FALSE(FrameBroken());
-  gm->DoubleRewardONAD();
+  gm->DoubleRewardOnAd();
   EXPECT_FALSE(FrameBroken());
-  gm->DoubleRewardONAD();  // the game pays nothing the second time
+  gm->DoubleRewardOnAd();  // the game pays nothing the second time
   EXPECT_FALSE(FrameBroken());
   EXPECT_EQ(checker.completions(), 1);
   EXPECT_EQ(checker.doublings(), 1);
   // A second completion, doubled in the same frame as it is paid, is still one doubling.
   gm->GiveMissionReward(2);
-  gm->DoubleRewardONAD();
+  gm->DoubleRewardOnAd();
   EXPECT_FALSE(FrameBroken());
   EXPECT_EQ(checker.completions(), 2);
   EXPECT_EQ(checker.doublings(), 2);

@@ -22,40 +22,40 @@ const ClassInfo& GameManager::Class() {
   static const ClassInfo info = ClassBuilder<G>("GameManager")
                                     .staticField("instance", &G::instance)
                                     .field("ThirdPerson_Controller", &G::ThirdPerson_Controller)
-                                    .field("ThirdPerson_Canvas", &G::ThirdPerson_Canvas)
+                                    .field("ThirdPerson_Canvas", &G::screen, &LevelScreen::onFootCanvas)
                                     .field("Starting_Cam", &G::Starting_Cam)
-                                    .field("MoveForward_Image", &G::MoveForward_Image)
+                                    .field("MoveForward_Image", &G::screen, &LevelScreen::moveForwardHint)
                                     .field("Playerr", &G::players)
                                     .field("Player_PickPoint", &G::Player_PickPoint)
-                                    .field("Spwn_btn", &G::spawnButton)
-                                    .field("Exit_MissionBtn", &G::Exit_MissionBtn)
-                                    .field("NoInternet_Pannel", &G::noInternetPanel)
+                                    .field("Spwn_btn", &G::screen, &LevelScreen::phoneButton)
+                                    .field("Exit_MissionBtn", &G::screen, &LevelScreen::exitMissionButton)
+                                    .field("NoInternet_Pannel", &G::screen, &LevelScreen::noInternetPanel)
                                     .field("Missions_CheckPoint", &G::Missions_CheckPoint)
-                                    .field("AD_Pannel", &G::adPanel)
-                                    .field("Mobile_Pannel", &G::mobilePanel)
-                                    .field("MissionCarsBtn_Pannel", &G::missionCarsButtonPanel)
-                                    .field("MobileMission_Pannel", &G::mobileMissionPanel)
-                                    .field("MobileCarSelect_Pannel", &G::mobileCarSelectPanel)
+                                    .field("AD_Pannel", &G::screen, &LevelScreen::adPanel)
+                                    .field("Mobile_Pannel", &G::screen, &LevelScreen::phone)
+                                    .field("MissionCarsBtn_Pannel", &G::screen, &LevelScreen::phoneFirstPage)
+                                    .field("MobileMission_Pannel", &G::screen, &LevelScreen::phoneMissionPage)
+                                    .field("MobileCarSelect_Pannel", &G::screen, &LevelScreen::phoneCarPage)
                                     .field("Traffic", &G::Traffic)
                                     .field("VehicleCamera", &G::VehicleCamera)
                                     .field("NightEnv", &G::NightEnv)
                                     .field("DayEnv", &G::DayEnv)
-                                    .field("Controls", &G::Controls)
-                                    .field("Startengine", &G::Startengine)
-                                    .field("completepanel", &G::completepanel)
+                                    .field("Controls", &G::screen, &LevelScreen::drivingControls)
+                                    .field("Startengine", &G::screen, &LevelScreen::startEngineButton)
+                                    .field("completepanel", &G::screen, &LevelScreen::completePanel)
                                     .field("crowflock", &G::crowflock)
-                                    .field("blackpanel", &G::blackpanel)
-                                    .field("LoadingPanel", &G::LoadingPanel)
+                                    .field("blackpanel", &G::screen, &LevelScreen::blackPanel)
+                                    .field("LoadingPanel", &G::screen, &LevelScreen::loadingPanel)
                                     .field("gameplaymusic", &G::gameplaymusic)
                                     .field("directionallight", &G::directionallight)
-                                    .field("musicon", &G::musicon)
-                                    .field("musicoff", &G::musicoff)
+                                    .field("musicon", &G::screen, &LevelScreen::musicOn)
+                                    .field("musicoff", &G::screen, &LevelScreen::musicOff)
                                     .field("uimusic", &G::uimusic)
-                                    .field("pausepanel", &G::pausepanel)
+                                    .field("pausepanel", &G::screen, &LevelScreen::pausePanel)
                                     .field("seatbelt_sound", &G::seatbelt_sound)
-                                    .field("hoodnavigation", &G::hoodnavigation)
+                                    .field("hoodnavigation", &G::screen, &LevelScreen::navigation)
                                     .field("levels", &G::levels)
-                                    .field("Instruction", &G::Instruction)
+                                    .field("Instruction", &G::screen, &LevelScreen::instructions)
                                     .field("ai_car", &G::ai_car)
                                     .field("parkingpoint", &G::parkingpoint)
                                     .field("timelines", &G::timelines)
@@ -63,20 +63,20 @@ const ClassInfo& GameManager::Class() {
                                     .field("arrows", &G::arrows)
                                     .field("headlights", &G::headlights)
                                     .field("sound", &G::sound)
-                                    .field("Skip_Btn", &G::Skip_Btn)
-                                    .field("SkipAfter5sec_Image", &G::SkipAfter5sec_Image)
+                                    .field("Skip_Btn", &G::screen, &LevelScreen::skipButtons)
+                                    .field("SkipAfter5sec_Image", &G::screen, &LevelScreen::skipCountdowns)
                                     .field("Drivers", &G::Drivers)
                                     .field("RotateSpeed", &G::RotateSpeed)
                                     .field("myskybox", &G::skyboxes)
                                     .field("count", &G::count)
                                     .field("headlightcount", &G::headlightcount)
                                     .staticField("activePlayerIndex", &G::activePlayerIndex, -1)
-                                    .field("CarEnter_Btn", &G::CarEnter_Btn)
-                                    .field("speedText", &G::speedText)
-                                    .field("speedFill", &G::speedFill)
+                                    .field("CarEnter_Btn", &G::screen, &LevelScreen::getInButton)
+                                    .field("speedText", &G::screen, &LevelScreen::speedText)
+                                    .field("speedFill", &G::screen, &LevelScreen::speedFill)
                                     .field("maxSpeed", &G::maxSpeed)
-                                    .field("totalScoreText", &G::totalScoreText)
-                                    .field("doubleRewardBtn", &G::doubleRewardBtn)
+                                    .field("totalScoreText", &G::screen, &LevelScreen::rewardText)
+                                    .field("doubleRewardBtn", &G::screen, &LevelScreen::doubleRewardButton)
                                     .field("lastReward", &G::lastReward)
                                     .field("ThirdPerson_Player", &G::ThirdPerson_Player)
                                     .field("NightLights", &G::NightLights)
@@ -197,15 +197,15 @@ void GameManager::Start() {
 Sequence GameManager::StartAnim() {
   SetActive(Starting_Cam, true);
   co_await Wait(9);
-  SetActive(blackpanel, true);
+  SetActive(screen.blackPanel, true);
   co_await Wait(1);
   SetActive(Starting_Cam, false);
   SetActive(ThirdPerson_Controller, true);
   co_await Wait(1);
-  SetActive(blackpanel, false);
-  SetActive(MoveForward_Image, true);
+  SetActive(screen.blackPanel, false);
+  SetActive(screen.moveForwardHint, true);
   co_await Wait(3);
-  SetActive(MoveForward_Image, false);
+  SetActive(screen.moveForwardHint, false);
 }
 
 Sequence GameManager::Level1(int missionIndex) {
@@ -241,28 +241,28 @@ void GameManager::OnCarEnter() {
 
 Sequence GameManager::ActiveDriver() {
   if (GameObject* v = Entry(players, activePlayerIndex, "Playerr")) {
-    auto* nav = hoodnavigation ? hoodnavigation->GetComponentInChildren<NavigationDisplay>() : nullptr;
+    auto* nav = screen.navigation ? screen.navigation->GetComponentInChildren<NavigationDisplay>() : nullptr;
     if (nav)
       nav->SetPlayer(v);
     else
       Log::Warning("GameManager.hoodnavigation carries no navigation display; step skipped");
   }
-  SetActive(blackpanel, true);
+  SetActive(screen.blackPanel, true);
   co_await Wait(1);
   SetActive(ThirdPerson_Controller, false);
-  SetActive(hoodnavigation, true);
+  SetActive(screen.navigation, true);
   SetActive(VehicleCamera, true);
   if (GameObject* d = Entry(Drivers, activePlayerIndex, "Drivers")) d->SetActive(true);
   co_await Wait(1);
-  SetActive(blackpanel, false);
-  SetActive(Startengine, true);
+  SetActive(screen.blackPanel, false);
+  SetActive(screen.startEngineButton, true);
   for (auto& cp : Missions_CheckPoint) SetActive(cp, true);
 }
 
 void GameManager::StartEngine() {
   SetActive(Traffic, true);
-  SetActive(Controls, true);
-  SetActive(Startengine, false);
+  SetActive(screen.drivingControls, true);
+  SetActive(screen.startEngineButton, false);
   if (VehicleController* c = ControllerOf(activePlayerIndex, true)) {
     c->engineRunning = true;
     if (auto* rb = c->gameObject().GetComponent<Rigidbody>()) rb->drag = 0;

@@ -3,6 +3,7 @@
 // navigation out of the scene, and the driving display with its small controls.
 #include <vector>
 
+#include "level/level_screen.h"
 #include "platform/reflect.h"
 #include "platform/render_settings.h"
 #include "platform/ui.h"
@@ -18,41 +19,23 @@ class GameManager : public Behaviour {
   using List = std::vector<Ref<GameObject>>;
 
   static Ref<GameManager> instance;
+  // The widgets it drives, filled by the scene builder.
+  LevelScreen screen;
   Ref<GameObject> ThirdPerson_Controller;
-  Ref<GameObject> ThirdPerson_Canvas;
   Ref<GameObject> Starting_Cam;
-  Ref<GameObject> MoveForward_Image;
   List players;
   List Player_PickPoint;
-  Ref<GameObject> spawnButton;
-  Ref<GameObject> Exit_MissionBtn;
-  Ref<GameObject> noInternetPanel;
   List Missions_CheckPoint;
-  Ref<GameObject> adPanel;
-  Ref<GameObject> mobilePanel;
-  Ref<GameObject> missionCarsButtonPanel;
-  Ref<GameObject> mobileMissionPanel;
-  Ref<GameObject> mobileCarSelectPanel;
   Ref<GameObject> Traffic;
   Ref<GameObject> VehicleCamera;
   Ref<GameObject> NightEnv;
   Ref<GameObject> DayEnv;
-  Ref<GameObject> Controls;
-  Ref<GameObject> Startengine;
-  Ref<GameObject> completepanel;
   Ref<GameObject> crowflock;
-  Ref<GameObject> blackpanel;
-  Ref<GameObject> LoadingPanel;
   Ref<GameObject> gameplaymusic;
   Ref<GameObject> directionallight;
-  Ref<GameObject> musicon;
-  Ref<GameObject> musicoff;
   Ref<GameObject> uimusic;
-  Ref<GameObject> pausepanel;
   Ref<GameObject> seatbelt_sound;
-  Ref<GameObject> hoodnavigation;
   List levels;
-  List Instruction;
   List ai_car;
   List parkingpoint;
   List timelines;
@@ -60,19 +43,12 @@ class GameManager : public Behaviour {
   List arrows;
   List headlights;
   List sound;
-  List Skip_Btn;
-  List SkipAfter5sec_Image;
   List Drivers;
   float RotateSpeed = 0.5f;
   std::vector<Ref<Material>> skyboxes;
   // Index of the player vehicle in use or about to be used; -1 until the player first reaches one.
   static int activePlayerIndex;
-  Ref<GameObject> CarEnter_Btn;
-  Ref<Text> speedText;
-  Ref<Image> speedFill;
   float maxSpeed = 80;
-  Ref<Text> totalScoreText;
-  Ref<Button> doubleRewardBtn;
   int lastReward = 0;
 
   // Declared by the scene, read by nothing.

@@ -36,9 +36,9 @@ void GameManager::GiveMissionReward(int missionIndex) {
     return;
   }
   lastReward = static_cast<int>(std::clamp<long long>(reward, INT_MIN, INT_MAX));
-  if (totalScoreText) totalScoreText->text = RewardText(lastReward);
+  if (screen.rewardText) screen.rewardText->text = RewardText(lastReward);
   AddToTotal(keys::Score, lastReward);
-  if (doubleRewardBtn) doubleRewardBtn->gameObject().SetActive(true);
+  if (screen.doubleRewardButton) screen.doubleRewardButton->gameObject().SetActive(true);
 }
 
 void GameManager::DoubleReward() {
@@ -50,16 +50,16 @@ void GameManager::DoubleReward() {
 }
 
 Sequence GameManager::ADPanel() {
-  SetActive(noInternetPanel, true);
+  SetActive(screen.noInternetPanel, true);
   co_await Wait(3);
-  SetActive(noInternetPanel, false);
+  SetActive(screen.noInternetPanel, false);
 }
 
 void GameManager::DoubleRewardOnAd() {
   if (lastReward <= 0) return;
-  if (totalScoreText) totalScoreText->text = RewardText(2LL * lastReward);
+  if (screen.rewardText) screen.rewardText->text = RewardText(2LL * lastReward);
   AddToTotal(keys::Score, lastReward);
-  if (doubleRewardBtn) doubleRewardBtn->gameObject().SetActive(false);
+  if (screen.doubleRewardButton) screen.doubleRewardButton->gameObject().SetActive(false);
   lastReward = 0;
 }
 
@@ -81,9 +81,9 @@ void GameManager::skip() {
     if (GameObject* a = Entry(arrows, i, "arrows")) a->SetActive(true);
     if (parks)
       if (GameObject* p = Entry(parkingpoint, parkingBay++, "parkingpoint")) p->SetActive(true);
-    if (GameObject* in = Entry(Instruction, i, "Instruction")) in->SetActive(true);
-    if (GameObject* b = Entry(Skip_Btn, SkipSlot(i), "Skip_Btn")) b->SetActive(false);
-    if (GameObject* b = Entry(Skip_Btn, SkipCountdownSlot(i), "Skip_Btn")) b->SetActive(false);
+    if (GameObject* in = Entry(screen.instructions, i, "Instruction")) in->SetActive(true);
+    if (GameObject* b = Entry(screen.skipButtons, SkipSlot(i), "Skip_Btn")) b->SetActive(false);
+    if (GameObject* b = Entry(screen.skipButtons, SkipCountdownSlot(i), "Skip_Btn")) b->SetActive(false);
   }
   Engine::Get().SetAudioVolume(1);
 }
@@ -110,10 +110,10 @@ void GameManager::SkipAfterFiveSeconds() {
 }
 
 Sequence GameManager::AfterFiveSkip() {
-  for (auto& image : SkipAfter5sec_Image) SetActive(image, true);
+  for (auto& image : screen.skipCountdowns) SetActive(image, true);
   int secondsLeft = 5;
   while (true) {
-    for (auto& image : SkipAfter5sec_Image) {
+    for (auto& image : screen.skipCountdowns) {
       Text* label = image && image->child(0) ? image->child(0)->GetComponent<Text>() : nullptr;
       if (label) label->text = "Skip " + std::to_string(secondsLeft);
     }
@@ -121,13 +121,13 @@ Sequence GameManager::AfterFiveSkip() {
     if (--secondsLeft < 1) break;
   }
   skip();
-  for (auto& image : SkipAfter5sec_Image) SetActive(image, false);
+  for (auto& image : screen.skipCountdowns) SetActive(image, false);
 }
 
 // --- Next, home and restart ---
 
 void GameManager::Next() {
-  SetActive(LoadingPanel, true);
+  SetActive(screen.loadingPanel, true);
   StartSequence("NXTTT", NextLevelRoutine());
 }
 
@@ -147,7 +147,7 @@ void GameManager::Home() {
   StopSequence("PAUSEE");
   Engine::Get().SetTimeScale(1);
   Engine::Get().SetAudioVolume(1);
-  SetActive(LoadingPanel, true);
+  SetActive(screen.loadingPanel, true);
   StartSequence("Homebtn", HomeRoutine());
   for (int i = 0; i < 2; ++i)
     if (VehicleController* c = ControllerOf(i, true)) c->maxEngineSoundVolume = 0;
@@ -161,7 +161,7 @@ Sequence GameManager::HomeRoutine() {
 void GameManager::Restart() {
   Engine::Get().SetAudioVolume(0);
   Engine::Get().SetTimeScale(1);
-  SetActive(LoadingPanel, true);
+  SetActive(screen.loadingPanel, true);
   StartSequence("intercall", RestartRoutine());
   SetActive(seatbelt_sound, false);
   if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
@@ -180,37 +180,37 @@ void GameManager::SetFirstChildOfAiCars(bool shown) {
 }
 
 void GameManager::pause() {
-  SetActive(LoadingPanel, true);
+  SetActive(screen.loadingPanel, true);
   Engine::Get().SetAudioVolume(0);
   StartSequence("PAUSEE", PauseRoutine());
 }
 
 Sequence GameManager::PauseRoutine() {
   if (ActiveInHierarchy(ThirdPerson_Controller)) {
-    SetActive(ThirdPerson_Canvas, false);
+    SetActive(screen.onFootCanvas, false);
   } else {
-    SetActive(Controls, false);
+    SetActive(screen.drivingControls, false);
     if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 2;
     SetFirstChildOfAiCars(false);
   }
   co_await LoadingBeat(BeatAd::Interstitial);
-  SetActive(LoadingPanel, false);
-  SetActive(pausepanel, true);
+  SetActive(screen.loadingPanel, false);
+  SetActive(screen.pausePanel, true);
 }
 
 void GameManager::Resume() {
   ads::HideBanner(2);
   ads::ShowBanner(0);
   if (ActiveInHierarchy(ThirdPerson_Controller)) {
-    SetActive(ThirdPerson_Canvas, true);
+    SetActive(screen.onFootCanvas, true);
   } else {
-    SetActive(Controls, true);
+    SetActive(screen.drivingControls, true);
     if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
     SetFirstChildOfAiCars(true);
     StopAllSequences();
   }
   Engine::Get().SetTimeScale(1);
-  SetActive(pausepanel, false);
+  SetActive(screen.pausePanel, false);
   Engine::Get().SetAudioVolume(1);
 }
 

@@ -34,19 +34,19 @@ void GameManager::Update() {
 void GameManager::UpdateSpeedUI() {
   int i = activePlayerIndex;
   if (i < 0 || static_cast<size_t>(i) >= players.size()) {
-    if (speedText) speedText->text = "0 km/h";
-    if (speedFill) speedFill->fillAmount = 0;
+    if (screen.speedText) screen.speedText->text = "0 km/h";
+    if (screen.speedFill) screen.speedFill->fillAmount = 0;
     return;
   }
   Rigidbody* rb = players[i] ? players[i]->GetComponent<Rigidbody>() : nullptr;
   if (!rb) return;
   float kmh = rb->velocity.Magnitude() * 3.6f;
-  if (speedText) {
+  if (screen.speedText) {
     // Halves go to the even neighbour (the default rounding mode).
     double rounded = std::nearbyint(static_cast<double>(kmh));
-    speedText->text = std::to_string(static_cast<long long>(rounded)) + " km/h";
+    screen.speedText->text = std::to_string(static_cast<long long>(rounded)) + " km/h";
   }
-  if (speedFill) speedFill->fillAmount = Clamp01(kmh / maxSpeed);
+  if (screen.speedFill) screen.speedFill->fillAmount = Clamp01(kmh / maxSpeed);
 }
 
 void GameManager::ChangeControlButton() { VehicleKit::ToggleMobileController(count); }
@@ -57,8 +57,8 @@ void GameManager::music() {
   bool turnOn = store.GetInt(keys::Music, 0) != 0;
   store.SetInt(keys::Music, turnOn ? 0 : 1);
   SetActive(current, turnOn);
-  SetActive(musicon, turnOn);
-  SetActive(musicoff, !turnOn);
+  SetActive(screen.musicOn, turnOn);
+  SetActive(screen.musicOff, !turnOn);
   for (const Ref<GameObject>& level : levels)
     if (level) FollowMusicChoice(level->parent());
 }

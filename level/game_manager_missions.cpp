@@ -78,16 +78,16 @@ void GameManager::ShowTagsOnScreenOf(int k) {
 // --- The phone ---
 
 void GameManager::OnMobileButtonClick() {
-  SetActive(mobilePanel, true);
-  SetActive(spawnButton, false);
+  SetActive(screen.phone, true);
+  SetActive(screen.phoneButton, false);
 }
 
 void GameManager::MobileBtnBackAD() { StartSequence("AdLoad", PhoneBackRoutine()); }
 
 Sequence GameManager::PhoneBackRoutine() {
   co_await Wait(0.1);
-  SetActive(mobilePanel, false);
-  SetActive(spawnButton, true);
+  SetActive(screen.phone, false);
+  SetActive(screen.phoneButton, true);
 }
 
 }  // namespace patrol

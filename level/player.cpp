@@ -81,8 +81,8 @@ void Player::OnTriggerEnter(Collider& other) {
   }
   GameManager* gm = GameManager::instance.get();
   if (o.CompareTag("Player_Spwan") && gm) {
-    SetActive(gm->spawnButton, false);
-    SetActive(gm->mobilePanel, false);
+    SetActive(gm->screen.phoneButton, false);
+    SetActive(gm->screen.phone, false);
   }
   if (o.CompareTag("Props")) KnockProp(o);
   if (o.CompareTag("finish")) ReachFinish(o);
@@ -92,7 +92,7 @@ void Player::OnTriggerEnter(Collider& other) {
 void Player::OnTriggerExit(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.CompareTag("Player_Spwan")) {
-    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->spawnButton, true);
+    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.phoneButton, true);
   }
   int mission = MissionOfZone(o.tag);
   if (mission < 0) return;
@@ -136,7 +136,7 @@ void Player::ReachFinish(GameObject& finish) {
       StopThisVehicle(2);
       StopCar(ListEntry(gm->ai_car, AiCarIndex(k, 0), "ai_car"), 2);
     }
-    SetActive(gm->Controls, false);
+    SetActive(gm->screen.drivingControls, false);
     SetActive(gm->gameplaymusic, false);
   }
 }
@@ -209,7 +209,7 @@ void Player::StopThisVehicle(float drag) { StopCar(&gameObject(), drag); }
 void Player::EndDrive() {
   StopThisVehicle(2);
   if (GameManager* gm = GameManager::instance.get()) {
-    SetActive(gm->Controls, false);
+    SetActive(gm->screen.drivingControls, false);
     SetActive(gm->gameplaymusic, false);
   }
   StartSequence("finish1", finish1());
@@ -226,7 +226,7 @@ Sequence Player::finish1() {
     co_await Wait(1);
 
     if (!(gm = GameManager::instance.get())) co_return;
-    SetActive(gm->blackpanel, true);
+    SetActive(gm->screen.blackPanel, true);
     co_await Wait(2);
 
     if (!(gm = GameManager::instance.get())) co_return;
@@ -235,15 +235,15 @@ Sequence Player::finish1() {
       if (mission.aiCars[car].hiddenInOutro)
         SetActive(ListEntry(gm->ai_car, AiCarIndex(k, static_cast<int>(car)), "ai_car"), false);
     SetActive(gm->VehicleCamera, false);
-    SetActive(gm->blackpanel, false);
+    SetActive(gm->screen.blackPanel, false);
     co_await Wait(OutroSeconds(*gm, k));
 
     if (!(gm = GameManager::instance.get())) co_return;
     SetActive(gm->VehicleCamera, true);
     if (k == 0) Log::Info(kFirstOutroEndLine);
     SetActive(ListEntry(gm->timelines, OutroSlot(k), "timelines"), false);
-    SetActive(gm->completepanel, true);
-    if (gm->doubleRewardBtn) gm->doubleRewardBtn->gameObject().SetActive(true);
+    SetActive(gm->screen.completePanel, true);
+    if (gm->screen.doubleRewardButton) gm->screen.doubleRewardButton->gameObject().SetActive(true);
     ads::ShowBanner(0);
     ads::ShowBanner(2);
     ads::ShowInterstitial();

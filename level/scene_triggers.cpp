@@ -32,7 +32,7 @@ bool IsGetInVolume(Collider& other) {
   return other.gameObject().CompareTag("PlayerTrigger") && other.gameObject().GetComponent<PlayerTrigger>();
 }
 void ShowCarEnterButton(bool shown) {
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->CarEnter_Btn, shown);
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.getInButton, shown);
 }
 }  // namespace
 

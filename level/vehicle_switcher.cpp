@@ -36,10 +36,10 @@ void VehicleSwitcher::Start() {
 
 void VehicleSwitcher::ClosePhone() {
   GameManager& gm = *gameManager;
-  SetActive(gm.mobilePanel, false);
-  SetActive(gm.missionCarsButtonPanel, true);
-  SetActive(gm.mobileMissionPanel, false);
-  SetActive(gm.mobileCarSelectPanel, false);
+  SetActive(gm.screen.phone, false);
+  SetActive(gm.screen.phoneFirstPage, true);
+  SetActive(gm.screen.phoneMissionPage, false);
+  SetActive(gm.screen.phoneCarPage, false);
 }
 
 void VehicleSwitcher::SwitchVehicle(int newIndex) {
@@ -124,7 +124,7 @@ Sequence VehicleSwitcher::ForNewPlayer(Ref<GameObject> newPlayer, int newIndex) 
     vehicleCamera->chaseHeight = s.height;
   }
   co_await Wait(1);
-  if (gameManager) SetActive(gameManager->spawnButton, true);
+  if (gameManager) SetActive(gameManager->screen.phoneButton, true);
 }
 
 Sequence VehicleSwitcher::ResetOldVehicle(Ref<GameObject> oldPlayer, Ref<Rigidbody> oldRb, int oldIndex) {

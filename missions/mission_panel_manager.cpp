@@ -73,13 +73,14 @@ void MissionPanelManager::Update() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
   if (missionRunning) {
-    SetActive(gm->spawnButton, false);
-    SetActive(gm->Exit_MissionBtn, true);
+    SetActive(gm->screen.phoneButton, false);
+    SetActive(gm->screen.exitMissionButton, true);
     Log::Info(kMissionFrameLine);
   } else {
-    SetActive(gm->Exit_MissionBtn, false);
+    SetActive(gm->screen.exitMissionButton, false);
   }
-  if (ActiveSelf(gm->Controls) && !ActiveSelf(gm->ThirdPerson_Controller) && !isWaiting && !missionRunning)
+  if (ActiveSelf(gm->screen.drivingControls) && !ActiveSelf(gm->ThirdPerson_Controller) && !isWaiting &&
+      !missionRunning)
     StartSequence("ShowRandomMissionAfterDelay", ShowRandomMissionAfterDelay(kOfferDelay));
 }
 
@@ -125,7 +126,7 @@ void MissionPanelManager::ShowMissionFromTrigger(int missionIndex) {
 
 void MissionPanelManager::OnAcceptMission() {
   if (currentMissionIndex == -1) return;
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->Controls, false);
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.drivingControls, false);
   if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
   StartSequence("OnAcception", AcceptRoutine());
 }
@@ -140,10 +141,10 @@ void MissionPanelManager::OnDeclineMission() {
 
 Sequence MissionPanelManager::DeclineAdRoutine() {
   GameManager* gm = GameManager::instance.get();
-  if (gm) SetActive(gm->adPanel, true);
+  if (gm) SetActive(gm->screen.adPanel, true);
   co_await Wait(2);
   gm = GameManager::instance.get();
-  if (gm) SetActive(gm->adPanel, false);
+  if (gm) SetActive(gm->screen.adPanel, false);
   ads::ShowInterstitial();
 }
 
@@ -153,13 +154,13 @@ void MissionPanelManager::StartMission(int missionIndex) {
   isWaiting = false;
   countdownTimer = 0;
   GameManager* gm = GameManager::instance.get();
-  if (gm) SetActive(gm->Controls, false);
+  if (gm) SetActive(gm->screen.drivingControls, false);
   currentMissionIndex = missionIndex;
   if (gm) {
-    SetActive(gm->mobilePanel, false);
-    SetActive(gm->missionCarsButtonPanel, true);
-    SetActive(gm->mobileMissionPanel, false);
-    SetActive(gm->mobileCarSelectPanel, false);
+    SetActive(gm->screen.phone, false);
+    SetActive(gm->screen.phoneFirstPage, true);
+    SetActive(gm->screen.phoneMissionPage, false);
+    SetActive(gm->screen.phoneCarPage, false);
   }
   StartSequence("OnAcception", AcceptRoutine());
 }
@@ -167,7 +168,7 @@ void MissionPanelManager::StartMission(int missionIndex) {
 Sequence MissionPanelManager::AcceptRoutine() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) co_return;
-  SetActive(gm->spawnButton, false);
+  SetActive(gm->screen.phoneButton, false);
   SetActive(gm->uimusic, false);
   SetAllActive(gm->Missions_CheckPoint, false);
   if (currentMissionIndex == -1) co_return;
@@ -177,7 +178,7 @@ Sequence MissionPanelManager::AcceptRoutine() {
     body->interpolation = Interpolation::None;
     body->isKinematic = true;
   }
-  SetActive(gm->LoadingPanel, true);
+  SetActive(gm->screen.loadingPanel, true);
   co_await LoadingBeat(BeatAd::Interstitial, [this] {
     if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) {
       GameManager::FollowMusicChoice(root);
@@ -186,7 +187,7 @@ Sequence MissionPanelManager::AcceptRoutine() {
   });
 
   if (!(gm = GameManager::instance.get())) co_return;
-  SetActive(gm->LoadingPanel, false);
+  SetActive(gm->screen.loadingPanel, false);
   ads::ShowBanner(0);
   ads::HideBanner(2);
   SetActive(gm->VehicleCamera, false);
@@ -210,8 +211,8 @@ Sequence MissionPanelManager::OnNext() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) co_return;
   SetActive(gm->gameplaymusic, false);
-  SetActive(gm->completepanel, false);
-  SetActive(gm->LoadingPanel, true);
+  SetActive(gm->screen.completePanel, false);
+  SetActive(gm->screen.loadingPanel, true);
   co_await LoadingBeat(BeatAd::None, [this] {
     RestoreDaylight();
     HideMissions();
@@ -220,8 +221,8 @@ Sequence MissionPanelManager::OnNext() {
   if (!(gm = GameManager::instance.get())) co_return;
   ads::ShowBanner(0);
   ads::HideBanner(2);
-  SetActive(gm->LoadingPanel, false);
-  SetActive(gm->Controls, true);
+  SetActive(gm->screen.loadingPanel, false);
+  SetActive(gm->screen.drivingControls, true);
   SetActive(gm->uimusic, true);
   SetAllActive(gm->Missions_CheckPoint, true);
   ReleaseVehicle();
@@ -232,7 +233,7 @@ Sequence MissionPanelManager::ExitMissionRoutine() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) co_return;
   SetActive(gm->gameplaymusic, false);
-  SetActive(gm->LoadingPanel, true);
+  SetActive(gm->screen.loadingPanel, true);
   co_await LoadingBeat(BeatAd::Interstitial, [this] {
     RestoreDaylight();
     HideMissions();
@@ -241,9 +242,9 @@ Sequence MissionPanelManager::ExitMissionRoutine() {
 
   if (!(gm = GameManager::instance.get())) co_return;
   ads::HideBanner(2);
-  SetActive(gm->LoadingPanel, false);
+  SetActive(gm->screen.loadingPanel, false);
   SetActive(gm->uimusic, true);
-  SetActive(gm->Controls, true);
+  SetActive(gm->screen.drivingControls, true);
   SetAllActive(gm->Missions_CheckPoint, true);
   FinishCycle();
 }
@@ -275,7 +276,7 @@ void MissionPanelManager::FinishCycle() {
   missionRunning = false;
   countdownTimer = 0;
   currentMissionIndex = -1;
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->spawnButton, true);
+  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.phoneButton, true);
   isWaiting = true;
   StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
 }

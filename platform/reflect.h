@@ -255,6 +255,18 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field that lives in a part of the class (a plain struct member), reflected as the class's own.
+  template <class Part, class T>
+  ClassBuilder& field(std::string name, Part C::*part, T Part::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    Describe<T>(
+        f, [part, member](const Behaviour* b) -> const T& { return static_cast<const C*>(b)->*part.*member; },
+        [part, member](Behaviour* b) -> T& { return static_cast<C*>(b)->*part.*member; });
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   // A process-wide value; `initial` is what it holds whenever the app starts.
   template <class T>
   ClassBuilder& staticField(std::string name, T* var, T initial = T{}) {

@@ -48,7 +48,8 @@ void MobilePad(Engine& e, GameManager& gm) {
   controller->touchButtons = buttons;
   controller->steeringWheel = wheel;
   controller->rig = gm.VehicleCamera ? gm.VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
-  controller->hiddenUnder = {gm.pausepanel, gm.LoadingPanel, gm.completepanel, gm.mobilePanel, gm.blackpanel};
+  controller->hiddenUnder = {gm.screen.pausePanel, gm.screen.loadingPanel, gm.screen.completePanel, gm.screen.phone,
+                             gm.screen.blackPanel};
 }
 
 // The pause control, at the same place on every screen that has one: driving, on foot and in a mission's drive.
@@ -62,9 +63,9 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   Btn(e, "ControlModeBtn", controls, 40, 160, 90, 60, "Steer", Call(&gm, &GameManager::ChangeControlButton));
   GameObject* musicBtn =
       &Btn(e, "MusicBtn", controls, 40, 230, 90, 60, "", Call(&gm, &GameManager::music))->gameObject();
-  gm.musicon = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
-  gm.musicoff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
-  gm.musicoff->SetActive(false);
+  gm.screen.musicOn = &Label(e, "MusicOn", musicBtn, 0, 0, 90, 60, "Music on")->gameObject();
+  gm.screen.musicOff = &Label(e, "MusicOff", musicBtn, 0, 0, 90, 60, "Music off")->gameObject();
+  gm.screen.musicOff->SetActive(false);
   WithRole(Btn(e, "HeadlightBtn", controls, 40, 300, 90, 60, "Lights", Call(&gm, &GameManager::ToggleHeadlights)),
            Role::Headlights);
   // The rig's own view button, then the game's hook that reads the new view.
@@ -80,8 +81,8 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   Btn(e, "EngineOffBtn", controls, 140, 230, 160, 60, "Engine off", Call(&gm, &GameManager::StopEngineNow));
   PauseButton(e, controls, gm);
   GameObject* gauge = Panel(e, "SpeedGauge", controls, 540, 600, 200, 100);
-  gm.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
-  gm.speedText = Label(e, "SpeedText", gauge, 0, 0, 200, 80, "0 km/h");
+  gm.screen.speedFill = Panel(e, "SpeedFill", gauge, 0, 80, 200, 20)->GetComponent<Image>();
+  gm.screen.speedText = Label(e, "SpeedText", gauge, 0, 0, 200, 80, "0 km/h");
   return controls;
 }
 
@@ -109,10 +110,10 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
     Btn(e, "Car" + std::to_string(i) + "Btn", cars, 50, 40.0f + 130 * i, 300, 110, gm.players[i]->name, [s, i] {
       if (s) s->SwitchVehicle(i);
     });
-  gm.mobilePanel = phone;
-  gm.missionCarsButtonPanel = first;
-  gm.mobileMissionPanel = missions;
-  gm.mobileCarSelectPanel = cars;
+  gm.screen.phone = phone;
+  gm.screen.phoneFirstPage = first;
+  gm.screen.phoneMissionPage = missions;
+  gm.screen.phoneCarPage = cars;
 }
 
 // Each mission's instructions (with the pause control of its drive) and the tag text of its target sit on a screen
@@ -125,34 +126,34 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
     GameObject* panel = Panel(e, "Instruction" + std::to_string(i + 1), screen, 340, 80, 600, 90, false);
     Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
     PauseButton(e, panel, gm, 840, 0);
-    gm.Instruction.push_back(panel);
+    gm.screen.instructions.push_back(panel);
     Label(e, "TagText", screen, 540, 180, 200, 50, "");
   }
   // The skip controls of every mission, then their skip-after-five-seconds controls.
   for (int i = 0; i < 2 * MissionCount(); ++i) {
     bool countdown = i >= MissionCount();
     auto onClick = Call(&gm, countdown ? &GameManager::SkipAfterFiveSeconds : &GameManager::SkipOnAd);
-    gm.Skip_Btn.push_back(
+    gm.screen.skipButtons.push_back(
         &Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50, "Skip", onClick, false)
              ->gameObject());
   }
   GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 1060, 580, 200, 50, false);
   Label(e, "Countdown", countdown, 0, 0, 200, 50, "Skip 5");
-  gm.SkipAfter5sec_Image.push_back(countdown);
+  gm.screen.skipCountdowns.push_back(countdown);
 }
 
 void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* panel = Panel(e, "completepanel", canvas, 580, 120, 600, 480, false);
   panel->AddComponent<LevelLocks>();  // a finished mission opens the next level of the menu
   Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
-  gm.totalScoreText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
-  gm.doubleRewardBtn =
+  gm.screen.rewardText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
+  gm.screen.doubleRewardButton =
       Btn(e, "DoubleReward", panel, 150, 200, 300, 80, "Double reward", Call(&gm, &GameManager::DoubleReward));
   Btn(e, "Next", panel, 20, 380, 180, 80, "Next", Call(&gm, &GameManager::Next));
   Btn(e, "Home", panel, 210, 380, 180, 80, "Home", Call(&gm, &GameManager::Home));
   Btn(e, "Restart", panel, 400, 380, 180, 80, "Restart", Call(&gm, &GameManager::Restart));
   panel->AddComponent<AudioSource>("reward-jingle")->playOnAwake = true;
-  gm.completepanel = panel;
+  gm.screen.completePanel = panel;
 }
 
 void PausePanel(Engine& e, GameObject* canvas, GameManager& gm) {
@@ -161,7 +162,7 @@ void PausePanel(Engine& e, GameObject* canvas, GameManager& gm) {
   WithRole(Btn(e, "Resume", panel, 50, 100, 300, 80, "Resume", Call(&gm, &GameManager::Resume)), Role::Back);
   Btn(e, "Home", panel, 50, 200, 300, 80, "Home", Call(&gm, &GameManager::Home));
   Btn(e, "Restart", panel, 50, 300, 300, 80, "Restart", Call(&gm, &GameManager::Restart));
-  gm.pausepanel = panel;
+  gm.screen.pausePanel = panel;
 }
 
 }  // namespace
@@ -170,24 +171,25 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   GameObject* canvas = Canvas(e, "GameplayCanvas");
   GameObject* hint = Panel(e, "MoveForward_Image", canvas, 440, 520, 400, 80, false);
   Label(e, "Text", hint, 0, 0, 400, 80, "Walk to a police car");
-  gm.MoveForward_Image = hint;
+  gm.screen.moveForwardHint = hint;
   // On the character's own screen, so that it goes when the character gets in.
-  GameObject* onFoot = gm.ThirdPerson_Canvas ? gm.ThirdPerson_Canvas.get() : canvas;
-  gm.CarEnter_Btn = &WithRole(Btn(e, "CarEnter_Btn", onFoot, 1080, 420, 160, 90, "Get in",
-                                  Call(&gm, &GameManager::OnCarEnter), false),
-                              Role::GetIn)
-                         ->gameObject();
+  GameObject* onFoot = gm.screen.onFootCanvas ? gm.screen.onFootCanvas.get() : canvas;
+  gm.screen.getInButton = &WithRole(Btn(e, "CarEnter_Btn", onFoot, 1080, 420, 160, 90, "Get in",
+                                        Call(&gm, &GameManager::OnCarEnter), false),
+                                    Role::GetIn)
+                               ->gameObject();
   if (onFoot != canvas) PauseButton(e, onFoot, gm);
-  gm.Startengine = &WithRole(Btn(e, "Startengine", canvas, 820, 560, 160, 90, "Start engine",
-                                 Call(&gm, &GameManager::StartEngine), false),
-                             Role::StartEngine)
-                        ->gameObject();
-  gm.Controls = Controls(e, canvas, gm);
+  gm.screen.startEngineButton = &WithRole(Btn(e, "Startengine", canvas, 820, 560, 160, 90, "Start engine",
+                                              Call(&gm, &GameManager::StartEngine), false),
+                                          Role::StartEngine)
+                                     ->gameObject();
+  gm.screen.drivingControls = Controls(e, canvas, gm);
   GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 170, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();
-  gm.hoodnavigation = nav;
-  gm.spawnButton = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
-  gm.Exit_MissionBtn = &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
+  gm.screen.navigation = nav;
+  gm.screen.phoneButton = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
+  gm.screen.exitMissionButton =
+      &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
   MissionPanels(e, canvas, gm);
   Phone(e, canvas, gm, switcher);
   CompletionPanel(e, canvas, gm);
@@ -195,14 +197,14 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
 
   GameObject* noNet = Panel(e, "NoInternet_Pannel", canvas, 390, 280, 500, 160, false);
   Label(e, "Text", noNet, 0, 0, 500, 160, "No Internet Connection");
-  gm.noInternetPanel = noNet;
+  gm.screen.noInternetPanel = noNet;
   GameObject* ad = Panel(e, "AD_Pannel", canvas, 390, 280, 500, 160, false);
   Label(e, "Text", ad, 0, 0, 500, 160, "Ad loading...");
-  gm.adPanel = ad;
+  gm.screen.adPanel = ad;
   GameObject* loading = Panel(e, "LoadingPanel", canvas, 0, 0, 1280, 720, false);
   Label(e, "Text", loading, 540, 330, 200, 60, "Loading...");
-  gm.LoadingPanel = loading;
-  gm.blackpanel = Panel(e, "blackpanel", canvas, 0, 0, 1280, 720, false);
+  gm.screen.loadingPanel = loading;
+  gm.screen.blackPanel = Panel(e, "blackpanel", canvas, 0, 0, 1280, 720, false);
   MobilePad(e, gm);
 }
 

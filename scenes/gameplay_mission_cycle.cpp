@@ -37,23 +37,24 @@ void OfferPanels(Engine& e, GameObject* canvas, MissionPanelManager& m) {
 void PhoneControls(Engine& e, GameManager& gm, MissionPanelManager& m) {
   Ref<MissionPanelManager> cycle = &m;
   for (int i = 0; i < MissionCount(); ++i) {
-    GameObject* entry =
-        gm.mobileMissionPanel ? gm.mobileMissionPanel->FindChild("Mission" + std::to_string(i + 1) + "Btn") : nullptr;
+    GameObject* entry = gm.screen.phoneMissionPage
+                            ? gm.screen.phoneMissionPage->FindChild("Mission" + std::to_string(i + 1) + "Btn")
+                            : nullptr;
     if (auto* b = entry ? entry->GetComponent<Button>() : nullptr)
       b->onClick.Add([cycle, i] {
         if (cycle) cycle->StartMission(i);
       });
   }
-  if (auto* b = gm.spawnButton ? gm.spawnButton->GetComponent<Button>() : nullptr)
+  if (auto* b = gm.screen.phoneButton ? gm.screen.phoneButton->GetComponent<Button>() : nullptr)
     b->onClick.Add(Call(&gm, &GameManager::OnMobileButtonClick));
-  if (gm.mobilePanel)
+  if (gm.screen.phone)
     WithRole(
-        Btn(e, "BackBtn", gm.mobilePanel.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD)),
+        Btn(e, "BackBtn", gm.screen.phone.get(), 150, 520, 100, 60, "Back", Call(&gm, &GameManager::MobileBtnBackAD)),
         Role::Back);
-  if (auto* b = gm.Exit_MissionBtn ? gm.Exit_MissionBtn->GetComponent<Button>() : nullptr)
+  if (auto* b = gm.screen.exitMissionButton ? gm.screen.exitMissionButton->GetComponent<Button>() : nullptr)
     b->onClick.Add(CallCycle(&m, &MissionPanelManager::ExitMission));
-  if (gm.completepanel)
-    Btn(e, "Continue", gm.completepanel.get(), 150, 290, 300, 80, "Continue",
+  if (gm.screen.completePanel)
+    Btn(e, "Continue", gm.screen.completePanel.get(), 150, 290, 300, 80, "Continue",
         CallCycle(&m, &MissionPanelManager::OnMissionComplete));
 }
 
@@ -77,7 +78,7 @@ void SkipControlsWithIntros(GameManager& gm) {
     auto* intro = introObject ? introObject->GetComponent<Timeline>() : nullptr;
     if (!intro) continue;
     for (int button : {SkipSlot(i), SkipCountdownSlot(i)}) {
-      GameObject* target = ListEntryOrNull(gm.Skip_Btn, button);
+      GameObject* target = ListEntryOrNull(gm.screen.skipButtons, button);
       if (!target) continue;
       TimelineClip clip;
       clip.start = 0;
@@ -97,12 +98,13 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
   OfferPanels(e, canvas, *m);
   if (GameObject* roots = e.FindByName("Missions"))
     for (size_t i = 0; i < roots->childCount(); ++i) m->missions.push_back(roots->child(i));
-  m->blockers = {gm.mobilePanel, gm.pausepanel};
+  m->blockers = {gm.screen.phone, gm.screen.pausePanel};
   PhoneControls(e, gm, *m);
   SkipControlsWithIntros(gm);
 
   // Mission 0's tag text until a mission's set-up points the players at its own.
-  GameObject* screen = gm.Instruction.empty() || !gm.Instruction[0] ? nullptr : gm.Instruction[0]->parent();
+  GameObject* screen =
+      gm.screen.instructions.empty() || !gm.screen.instructions[0] ? nullptr : gm.screen.instructions[0]->parent();
   GameObject* tagObject = screen ? screen->FindChild("TagText") : nullptr;
   Text* tagText = tagObject ? tagObject->GetComponent<Text>() : nullptr;
   GameObject* man = ThrownFigure(e, gm);

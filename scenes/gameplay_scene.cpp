@@ -63,11 +63,12 @@ void BuildGameplayScene(Engine& engine) {
   BuildDressing(engine, *gm);
 
   switcher->gameManager = gm;
-  switcher->navigationDisplay = gm->hoodnavigation->GetComponent<NavigationDisplay>();
+  switcher->navigationDisplay = gm->screen.navigation->GetComponent<NavigationDisplay>();
   switcher->vehicleCamera = gm->VehicleCamera->GetComponent<VehicleCameraRig>();
-  switcher->blackPanel = gm->blackpanel;
+  switcher->blackPanel = gm->screen.blackPanel;
 
-  AddInterstitialAdManager(engine, gm->completepanel, gm->pausepanel, gm->LoadingPanel, gm->mobilePanel);
+  AddInterstitialAdManager(engine, gm->screen.completePanel, gm->screen.pausePanel, gm->screen.loadingPanel,
+                           gm->screen.phone);
   ClickOnEveryButton(engine, engine.CreateObject("ClickSound")->AddComponent<AudioSource>("click"));
 }
 

@@ -123,7 +123,7 @@ void BuildOnFoot(Engine& e, GameManager& gm) {
   GameObject* canvas = Canvas(e, "ThirdPerson_Canvas", character);
   Panel(e, "Joystick", canvas, 60, 460, 220, 220);
   Btn(e, "JumpBtn", canvas, 1100, 520, 120, 120, "Jump");
-  gm.ThirdPerson_Canvas = canvas;
+  gm.screen.onFootCanvas = canvas;
 }
 
 }  // namespace patrol::gameplay

@@ -22,7 +22,7 @@ bool WalkIntoGetInVolume(Narrator& n, GameManager& gm, GameObject& character) {
   Vector3 beside{target.x, target.y, character.transform.position().z};
   if (!WalkLeg(n, character, beside, kLegSeconds)) return false;
   bool in = n.RunUntil(kLegSeconds, [&] {
-    if (ActiveInHierarchy(gm.CarEnter_Btn)) return true;
+    if (ActiveInHierarchy(gm.screen.getInButton)) return true;
     Autopilot::WalkTowards(character.transform, target);
     return false;
   });
@@ -46,7 +46,7 @@ bool DriveOntoTheBoulevard(Narrator& n, GameManager& gm, GameObject& car) {
           n, car, [&] { return exit; }, kLotSpeed, kLegSeconds, [&] { return car.transform.position().z > exit.z; },
           "driving out of the parking lot"))
     return false;
-  n.Say("demo: speed display " + (gm.speedText ? gm.speedText->text : std::string("missing")));
+  n.Say("demo: speed display " + (gm.screen.speedText ? gm.screen.speedText->text : std::string("missing")));
   return true;
 }
 
@@ -62,9 +62,9 @@ bool DemoGameplay(Narrator& n) {
   n.Say("demo: on foot; walking to the first police car");
   GameObject& character = *gm->ThirdPerson_Controller;
   if (!WalkIntoGetInVolume(n, *gm, character)) return false;
-  if (!ActiveInHierarchy(gm->CarEnter_Btn) || !Press(n, gm->CarEnter_Btn, "get in")) return false;
-  if (!n.RunUntil(3, [&] { return ActiveInHierarchy(gm->Startengine); })) return false;
-  if (!Press(n, gm->Startengine, "start engine")) return false;
+  if (!ActiveInHierarchy(gm->screen.getInButton) || !Press(n, gm->screen.getInButton, "get in")) return false;
+  if (!n.RunUntil(3, [&] { return ActiveInHierarchy(gm->screen.startEngineButton); })) return false;
+  if (!Press(n, gm->screen.startEngineButton, "start engine")) return false;
   auto* car = gm->players[0]->GetComponent<VehicleController>();
   n.Say(std::string("demo: engine ") + (car && car->engineRunning ? "running" : "off"));
   return car && car->engineRunning && DriveOntoTheBoulevard(n, *gm, *gm->players[0]);

@@ -73,14 +73,14 @@ bool DemoMission(Narrator& n) {
           [&] { return !target || !target->CompareTag("car1"); }, "chasing the target car"))
     return false;
   Autopilot::Halt();
-  if (!n.RunUntil(30, [&] { return ActiveInHierarchy(gm->completepanel); })) return false;
+  if (!n.RunUntil(30, [&] { return ActiveInHierarchy(gm->screen.completePanel); })) return false;
   n.Say("demo: mission complete");
   // The completion's interstitial closes first; then a rewarded ad can double the reward.
   n.RunUntil(3, [] { return !adsdk::Sdk::Current() || !adsdk::Sdk::Current()->onScreen(); });
-  if (gm->doubleRewardBtn && ActiveInHierarchy(&gm->doubleRewardBtn->gameObject()))
-    Press(n, &gm->doubleRewardBtn->gameObject(), "double reward");
+  if (gm->screen.doubleRewardButton && ActiveInHierarchy(&gm->screen.doubleRewardButton->gameObject()))
+    Press(n, &gm->screen.doubleRewardButton->gameObject(), "double reward");
   n.Run(3);
-  if (!Press(n, gm->completepanel->FindChild("Continue"), "continue")) return false;
+  if (!Press(n, gm->screen.completePanel->FindChild("Continue"), "continue")) return false;
   if (!n.RunUntil(6, [&] { return !cycle->missionRunning; })) return false;
   n.Say("demo: back in free roam");
   Input::State() = {};

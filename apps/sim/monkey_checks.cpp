@@ -246,7 +246,7 @@ std::optional<std::string> Checker::DoubleReward(SimApp& app) {
     ++doublings_;
     doublable_ = 0;
     return std::nullopt;
-  } else if (now <= 0 && gm->totalScoreText && gm->totalScoreText->text == Readout(paid)) {
+  } else if (now <= 0 && gm->screen.rewardText && gm->screen.rewardText->text == Readout(paid)) {
     ++completions_;  // paid and doubled in the same frame: the readout shows the doubled reward that was added
     ++doublings_;
     doublable_ = 0;

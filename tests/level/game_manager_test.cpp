@@ -26,10 +26,10 @@ TEST_F(GameManagerTest, RewardIsFiveHundredPerMissionAndDoublesOnce) {
                  Case{3, 2000, " 2000", " 4000"}, Case{4, 2500, " 2500", " 5000"}}) {
     app.store().SetInt(keys::Score, 0);
     gm().GiveMissionReward(c.mission);
-    EXPECT_EQ(gm().totalScoreText->text, c.readout) << "mission " << c.mission;
+    EXPECT_EQ(gm().screen.rewardText->text, c.readout) << "mission " << c.mission;
     gm().DoubleRewardOnAd();
     gm().DoubleRewardOnAd();
-    EXPECT_EQ(gm().totalScoreText->text, c.doubled) << "mission " << c.mission;
+    EXPECT_EQ(gm().screen.rewardText->text, c.doubled) << "mission " << c.mission;
     EXPECT_EQ(app.store().GetInt(keys::Score, 0), 2 * c.reward) << "mission " << c.mission;
   }
 }
@@ -95,9 +95,9 @@ TEST_F(GameManagerTest, VehicleWithoutControllerIsEnteredWithoutPackageSteps) {
   EXPECT_FALSE(gm().VehicleCamera->GetComponent<VehicleCameraRig>()->followed);
   EXPECT_EQ(bare->GetComponent<Rigidbody>()->interpolation, Interpolation::Interpolate);
   Run(2.1);
-  EXPECT_TRUE(gm().Startengine->activeSelf());
+  EXPECT_TRUE(gm().screen.startEngineButton->activeSelf());
   gm().StartEngine();
-  EXPECT_TRUE(gm().Controls->activeSelf());
+  EXPECT_TRUE(gm().screen.drivingControls->activeSelf());
   EXPECT_TRUE(gm().seatbelt_sound->activeSelf());
   // Engine controls without an active vehicle are skipped with a warning.
   gm().StartEngineNow();
@@ -107,7 +107,7 @@ TEST_F(GameManagerTest, VehicleWithoutControllerIsEnteredWithoutPackageSteps) {
 TEST_F(GameManagerTest, StartEngineBeforeAnyVehicleShowsTheControlsAndWarns) {
   gm().StartEngine();
   EXPECT_TRUE(Logged(LogLevel::Warning, "GameManager.Playerr has no entry -1; step skipped"));
-  EXPECT_TRUE(gm().Controls->activeSelf());
+  EXPECT_TRUE(gm().screen.drivingControls->activeSelf());
   EXPECT_TRUE(gm().Traffic->activeSelf());
 }
 
@@ -135,7 +135,7 @@ TEST_F(GameManagerTest, SkipWithShortListsWarnsAndStillEndsTheIntro) {
   gm().skip();
   EXPECT_FALSE(gm().timelines[4]->activeSelf());
   EXPECT_TRUE(Logged(LogLevel::Warning, "GameManager.arrows has no entry 2; step skipped"));
-  EXPECT_TRUE(gm().Instruction[2]->activeSelf());
+  EXPECT_TRUE(gm().screen.instructions[2]->activeSelf());
 }
 
 TEST_F(GameManagerTest, MusicSwitchActsOnTheMissionMusicWhileAMissionRuns) {

@@ -28,9 +28,10 @@ TEST_F(GameplaySceneTest, ListsHaveTheSizesTheMissionsIndex) {
   for (const Case& c :
        {Case{gm().players, 4, "Playerr"}, Case{gm().Player_PickPoint, 4, "Player_PickPoint"},
         Case{gm().Drivers, 4, "Drivers"}, Case{gm().headlights, 4, "headlights"}, Case{gm().levels, 5, "levels"},
-        Case{gm().timelines, 10, "timelines"}, Case{gm().Skip_Btn, 10, "Skip_Btn"}, Case{gm().arrows, 5, "arrows"},
-        Case{gm().Instruction, 5, "Instruction"}, Case{gm().ai_car, 5, "ai_car"},
-        Case{gm().Missions_CheckPoint, 5, "Missions_CheckPoint"}, Case{gm().positionstart, 6, "positionstart"}})
+        Case{gm().timelines, 10, "timelines"}, Case{gm().screen.skipButtons, 10, "Skip_Btn"},
+        Case{gm().arrows, 5, "arrows"}, Case{gm().screen.instructions, 5, "Instruction"},
+        Case{gm().ai_car, 5, "ai_car"}, Case{gm().Missions_CheckPoint, 5, "Missions_CheckPoint"},
+        Case{gm().positionstart, 6, "positionstart"}})
     EXPECT_EQ(c.list.size(), c.size) << c.name;
   EXPECT_EQ(gm().skyboxes.size(), 2u);
 }

@@ -89,7 +89,7 @@ TEST_F(MissionTableTest, EveryRowIsBuiltWhereTheLevelLooksForIt) {
   }
   EXPECT_EQ(gm().ai_car.size(), cars);
   EXPECT_EQ(gm().levels.size(), static_cast<size_t>(MissionCount()));
-  EXPECT_EQ(gm().Skip_Btn.size(), static_cast<size_t>(SkipCountdownSlot(MissionCount() - 1) + 1));
+  EXPECT_EQ(gm().screen.skipButtons.size(), static_cast<size_t>(SkipCountdownSlot(MissionCount() - 1) + 1));
 }
 
 // The outro lasts as long as the timeline the scene holds, not a length typed again in the rules.
@@ -101,10 +101,10 @@ TEST_F(MissionTableTest, TheFinishWaitsForTheOutroTimelineItPlays) {
   gm().players[0]->GetComponent<Player>()->OnTriggerEnter(*root->FindChild("Finish")->GetComponent<Collider>());
   Run(1 + 2 + 0.5);
   EXPECT_TRUE(outro->gameObject().activeSelf());
-  EXPECT_FALSE(gm().completepanel->activeSelf());
+  EXPECT_FALSE(gm().screen.completePanel->activeSelf());
   Run(4);
   EXPECT_FALSE(outro->gameObject().activeSelf());
-  EXPECT_TRUE(gm().completepanel->activeSelf());
+  EXPECT_TRUE(gm().screen.completePanel->activeSelf());
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ TEST_F(SceneTriggersTest, OnlyAVolumeWithAPlayerTriggerShowsTheGetInControl) {
   fake->tag = "PlayerTrigger";
   auto* fakeVolume = fake->AddComponent<Collider>(ColliderShape::Box, true);
   e.TriggerEnter(*character, *fakeVolume);
-  EXPECT_FALSE(gm().CarEnter_Btn->activeSelf());
+  EXPECT_FALSE(gm().screen.getInButton->activeSelf());
 
   auto* real = gm().players[3]->FindChild("GetInVolume")->GetComponent<Collider>();
   e.TriggerEnter(*character, *real);
-  EXPECT_TRUE(gm().CarEnter_Btn->activeSelf());
+  EXPECT_TRUE(gm().screen.getInButton->activeSelf());
   EXPECT_EQ(GameManager::activePlayerIndex, 3);
 }
 

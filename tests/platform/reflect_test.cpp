@@ -20,6 +20,10 @@ class Sample : public Behaviour {
   std::vector<Ref<GameObject>> list;
   std::vector<Ref<Sample>> peers;
   std::string lastCall;
+  struct Part {
+    int depth = 3;
+    Ref<GameObject> marker;
+  } part;
 
   void Ping() { lastCall = "Ping"; }
   void Pick(int i) { lastCall = "Pick " + std::to_string(i); }
@@ -40,6 +44,8 @@ const ClassInfo& Sample::Class() {
                                     .field("target", &Sample::target)
                                     .field("list", &Sample::list)
                                     .field("peers", &Sample::peers)
+                                    .field("depth", &Sample::part, &Sample::Part::depth)
+                                    .field("marker", &Sample::part, &Sample::Part::marker)
                                     .op("Ping", &Sample::Ping)
                                     .op("Pick", &Sample::Pick)
                                     .op("Mix", &Sample::Mix)
@@ -85,6 +91,21 @@ TEST(Reflection, ReferenceAndListFieldsResolveToObjects) {
   EXPECT_EQ(c.Field("list")->object(s, 0), a);
   EXPECT_EQ(c.Field("list")->object(s, 1), nullptr);
   EXPECT_EQ(c.Field("list")->object(s, 9), nullptr);  // past the end reads as nothing
+}
+
+TEST(Reflection, FieldsOfAPartReadAndSetAsTheClasssOwn) {
+  EngineFixture f;
+  Engine& e = f.Launch();
+  Sample* s = e.CreateObject("s")->AddComponent<Sample>();
+  GameObject* a = e.CreateObject("a");
+  const ClassInfo& c = Sample::Class();
+  EXPECT_EQ(c.Field("depth")->get(s), "3");
+  ASSERT_TRUE(c.Field("depth")->set(s, "8"));
+  EXPECT_EQ(s->part.depth, 8);
+  EXPECT_EQ(c.Field("marker")->object(s, 0), nullptr);
+  s->part.marker = a;
+  EXPECT_EQ(c.Field("marker")->object(s, 0), a);
+  EXPECT_EQ(c.Field("marker")->count(s), 1u);
 }
 
 TEST(Reflection, ListFieldsAreSetFromObjectsAndRefuseOnesWithoutTheEntryKind) {

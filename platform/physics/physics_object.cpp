@@ -91,23 +91,40 @@ Collider* PhysicsObject::ColliderAt(int index) const {
 }
 
 void PhysicsObject::BuildShape(std::vector<ShapeKey> newKeys) {
-  auto fresh = std::make_unique<btCompoundShape>(true, static_cast<int>(newKeys.size()));
   std::vector<std::unique_ptr<btCollisionShape>> newPieces;
+  std::vector<btTransform> places;
   for (const ShapeKey& k : newKeys) {
     btTransform at(ToBt(k.turn), ToBt(k.offset));
     at.setOrigin(at(ToBt(Mul(k.center, k.scale))));
     newPieces.push_back(MakePiece(k));
-    fresh->addChildShape(at, newPieces.back().get());
+    places.push_back(at);
   }
   // A body without a solid collider still moves; it gets a speck that touches nothing.
   if (newKeys.empty()) {
     newPieces.push_back(std::make_unique<btSphereShape>(0.05f));
-    fresh->addChildShape(btTransform::getIdentity(), newPieces.back().get());
+    places.push_back(btTransform::getIdentity());
   }
-  if (object) object->setCollisionShape(fresh.get());
-  shape = std::move(fresh);
+  std::unique_ptr<btCompoundShape> fresh;
+  btCollisionShape* whole = newPieces.front().get();
+  // A body's pose is its centre of mass, so only pieces of the other kinds move their one piece into the pose.
+  const bool movable = role != Role::Body;
+  place = movable ? places.front() : btTransform::getIdentity();
+  if (newPieces.size() > 1 || !(movable || places.front() == btTransform::getIdentity())) {
+    place = btTransform::getIdentity();
+    fresh = std::make_unique<btCompoundShape>(true, static_cast<int>(newPieces.size()));
+    for (size_t i = 0; i < newPieces.size(); ++i) fresh->addChildShape(places[i], newPieces[i].get());
+    whole = fresh.get();
+  }
+  if (object) object->setCollisionShape(whole);
+  shape = whole;
+  compound = std::move(fresh);
   pieces = std::move(newPieces);
   keys = std::move(newKeys);
+}
+
+void PhysicsObject::Place(const btTransform& framePose) {
+  worldPose = framePose;
+  object->setWorldTransform(framePose * place);
 }
 
 }  // namespace patrol::physics

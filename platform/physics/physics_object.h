@@ -51,7 +51,12 @@ struct PhysicsObject {
   std::vector<Ref<Collider>> colliders;  // in the order of the compound's children
   std::vector<ShapeKey> keys;
   std::vector<std::unique_ptr<btCollisionShape>> pieces;
-  std::unique_ptr<btCompoundShape> shape;  // made of the pieces
+  // The object's shape: its one piece where that piece sits at the frame's pose (the common case, and the
+  // cheaper one for Bullet's pair tests) or, for a static piece or a trigger, anywhere (`place`); else a
+  // compound of the pieces.
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  btTransform place = btTransform::getIdentity();  // the one piece's pose in the frame's
   std::unique_ptr<btCollisionObject> object;
   bool added = false;  // in the world
 
@@ -69,8 +74,10 @@ struct PhysicsObject {
   btRigidBody* body() const { return role == Role::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
   // The collider a contact's child index names; out-of-range indices name the first.
   Collider* ColliderAt(int index) const;
-  // Replaces the compound's pieces with shapes for `keys`.
+  // Replaces the pieces with shapes for `keys`.
   void BuildShape(std::vector<ShapeKey> newKeys);
+  // Puts a static piece or trigger where its frame's pose `framePose` puts it.
+  void Place(const btTransform& framePose);
 };
 
 }  // namespace patrol::physics

@@ -240,6 +240,7 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
       po->colliders.assign(w.colliders.begin(), w.colliders.end());
       po->BuildShape(std::move(keys));
       if (po->role == Role::Body) SetMass(*po, po->mass);
+      if (po->role != Role::Body) po->Place(po->worldPose);
       AddToWorld(*po);
     }
   }
@@ -271,7 +272,7 @@ PhysicsObject& PhysicsSystem::Create(Wanted& w, std::vector<ShapeKey> keys) {
     if (rb.mass <= 0) Log::Warning("Rigidbody of " + w.frame->name + " has no positive mass; it moves as a light one");
     btVector3 inertia(0, 0, 0);
     po->shape->calculateLocalInertia(UsableMass(rb.mass), inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(UsableMass(rb.mass), nullptr, po->shape.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(UsableMass(rb.mass), nullptr, po->shape, inertia);
     info.m_startWorldTransform = pose;
     info.m_linearDamping = 0;  // drag is applied by the system, the game's way
     info.m_angularDamping = 0;
@@ -293,8 +294,9 @@ PhysicsObject& PhysicsSystem::Create(Wanted& w, std::vector<ShapeKey> keys) {
     po->object = std::make_unique<btCollisionObject>();
     po->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
-  po->object->setCollisionShape(po->shape.get());
+  po->object->setCollisionShape(po->shape);
   po->object->setWorldTransform(pose);
+  if (w.role != Role::Body) po->Place(pose);
   po->object->setUserPointer(po.get());
   po->worldPose = pose;
   po->previousPose = pose;
@@ -378,15 +380,14 @@ void PhysicsSystem::SetMass(PhysicsObject& po, float mass) {
 void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
   btTransform p = WorldPose(po.frame->transform);
   if (p == po.worldPose) return;
-  po.worldPose = p;
-  po.object->setWorldTransform(p);
+  po.Place(p);
   if (po.added) world_->updateSingleAabb(po.object.get());
 }
 
 void PhysicsSystem::FollowCarriers() {
   for (PhysicsObject* rider : riders_) {
     if (!rider->carrier || !rider->carrier->object) continue;
-    rider->object->setWorldTransform(rider->carrier->object->getWorldTransform());
+    rider->object->setWorldTransform(rider->carrier->object->getWorldTransform() * rider->place);
   }
 }
 

@@ -260,6 +260,42 @@ TEST(PhysicsContacts, AWallResizedOrMovedByTheGameTakesEffectNextFrame) {
   EXPECT_GT(ball->transform.position().z, 5);
 }
 
+// A box whose centre lies off its turned object stands at the centre, not at the object, whether it is a wall,
+// a zone or a trigger carried by a moving body: of two balls coming the same way, only the one in the centre's
+// lane meets it.
+TEST(PhysicsContacts, AnOffCentreBoxStandsAtItsCentre) {
+  for (const char* kind : {"wall", "zone", "carried"}) {
+    SCOPED_TRACE(kind);
+    const bool carried = std::string(kind) == "carried";
+    PhysicsFixture f;
+    GameObject *box = nullptr, *carrier = nullptr, *inLane = nullptr, *atObject = nullptr;
+    f.Launch([&](Engine& e) {
+      GameObject* parent = nullptr;
+      // The carrier runs in a lane of its own, clear of both balls.
+      if (carried) parent = carrier = PhysicsFixture::Body(e, "carrier", {-3, 0, -10}, ColliderShape::Box);
+      box = e.CreateObject("box", parent);
+      box->transform.localPosition = carried ? Vector3{3, 0, 3} : Vector3{0, 0, 10};
+      box->transform.localRotation = Quaternion::Euler(0, 90, 0);
+      auto* c = box->AddComponent<Collider>(ColliderShape::Box, std::string(kind) != "wall");
+      c->size = {2, 2, 2};
+      c->center = {0, 0, 6};  // turned with the object: 6 m to one side of it
+      box->AddComponent<ContactLog>();
+    });
+    const float side = box->transform.TransformPoint({0, 0, 6}).x;
+    ASSERT_GT(std::fabs(side), 5.9f);
+    inLane = PhysicsFixture::Body(*f.engine, "inLane", {side, 0, carried ? 10.0f : 0.0f});
+    atObject = PhysicsFixture::Body(*f.engine, "atObject", {0, 0, carried ? 10.0f : 0.0f});
+    if (carried)
+      PhysicsFixture::Rb(carrier).velocity = {0, 0, 10};  // the box comes to the standing balls
+    else
+      PhysicsFixture::Rb(inLane).velocity = PhysicsFixture::Rb(atObject).velocity = {0, 0, 10};
+    f.Run(3);
+    const V met = std::string(kind) == "wall" ? V{"collide inLane"} : V{"enter inLane", "exit inLane"};
+    EXPECT_EQ(PhysicsFixture::Events(box), met);
+    EXPECT_TRUE(PhysicsFixture::Events(atObject).empty());
+  }
+}
+
 // A ball resting inside a zone leaves the world in several ways; each ends the overlap at once.
 struct LeaveCase {
   const char* how;

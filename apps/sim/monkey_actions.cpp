@@ -185,9 +185,9 @@ std::string MonkeyActions::ChooseCall() {
 std::string MonkeyActions::ChooseClick() {
   Scan s = ScanScene(*app_.engine());
   std::vector<int> live, fresh;
-  std::vector<const void*> pressable;
+  std::vector<Ref<Button>> pressable;
   for (size_t i = 0; i < s.buttons.size(); ++i) {
-    const Button* b = s.buttons[i];
+    Button* b = s.buttons[i];
     if (!b->interactable || !b->isActiveAndEnabled()) continue;
     live.push_back(static_cast<int>(i));
     pressable.push_back(b);

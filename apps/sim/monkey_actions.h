@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "apps/sim/sim_app.h"
+#include "platform/ref.h"
+#include "platform/ui.h"
 
 namespace patrol::sim {
 
@@ -49,8 +51,9 @@ class MonkeyActions {
 
   SimApp& app_;
   std::mt19937_64 rng_;
-  // The buttons that could be pressed when a click was last chosen (compared by address only).
-  std::vector<const void*> pressable_;
+  // The buttons that could be pressed when a click was last chosen; weak, so that a new button that takes a
+  // destroyed one's address still counts as new.
+  std::vector<Ref<Button>> pressable_;
 };
 
 }  // namespace patrol::sim

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "apps/sim/monkey_actions.h"
@@ -162,6 +164,21 @@ TEST(MonkeyTrace, ReadsFrameAndActionLines) {
   }
 }
 
+// Both runs took the same actions at the same frames and ended in the same state.
+void ExpectSameRun(Monkey& first, Monkey& second) {
+  EXPECT_EQ(second.violation().has_value(), first.violation().has_value());
+  for (size_t i = 0; i < std::min(first.trace().size(), second.trace().size()); ++i) {
+    ASSERT_EQ(second.trace()[i].frame, first.trace()[i].frame) << "action " << i;
+    ASSERT_EQ(second.trace()[i].action, first.trace()[i].action) << "at frame " << first.trace()[i].frame;
+  }
+  ASSERT_EQ(second.trace().size(), first.trace().size());
+  for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay", "SpinButtonState", "LastClaimTime"}) {
+    EXPECT_EQ(second.app().store().GetInt(key, -7), first.app().store().GetInt(key, -7)) << key;
+    EXPECT_EQ(second.app().store().GetString(key, "-"), first.app().store().GetString(key, "-")) << key;
+  }
+  EXPECT_EQ(second.app().engine()->activeSceneName(), first.app().engine()->activeSceneName());
+}
+
 TEST(Monkey, ReplayOfATraceRepeatsTheRunExactly) {
   constexpr long kFrames = 1500;
   for (bool physics : {false, true}) {
@@ -179,17 +196,7 @@ TEST(Monkey, ReplayOfATraceRepeatsTheRunExactly) {
     Monkey second(5, physics);
     second.keepTrace = true;
     second.Run(kFrames, &replay);
-    EXPECT_EQ(second.violation().has_value(), first.violation().has_value());
-    ASSERT_EQ(second.trace().size(), first.trace().size());
-    for (size_t i = 0; i < first.trace().size(); ++i) {
-      ASSERT_EQ(second.trace()[i].frame, first.trace()[i].frame);
-      ASSERT_EQ(second.trace()[i].action, first.trace()[i].action);
-    }
-    for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay", "SpinButtonState", "LastClaimTime"}) {
-      EXPECT_EQ(second.app().store().GetInt(key, -7), first.app().store().GetInt(key, -7)) << key;
-      EXPECT_EQ(second.app().store().GetString(key, "-"), first.app().store().GetString(key, "-")) << key;
-    }
-    EXPECT_EQ(second.app().engine()->activeSceneName(), first.app().engine()->activeSceneName());
+    ExpectSameRun(first, second);
     EXPECT_EQ(second.recent().size(), std::min(first.trace().size(), Monkey::kRecent));
   }
 }
@@ -207,14 +214,24 @@ TEST(Monkey, TracingLeavesTheRunAsItIs) {
     Monkey plain(9, physics);
     plain.keepTrace = true;
     plain.Run(kFrames);
-    ASSERT_EQ(traced.trace().size(), plain.trace().size());
-    for (size_t i = 0; i < plain.trace().size(); ++i) {
-      ASSERT_EQ(traced.trace()[i].frame, plain.trace()[i].frame);
-      ASSERT_EQ(traced.trace()[i].action, plain.trace()[i].action);
-    }
-    for (const char* key : {"Score", "TotalCash", "levels", "CurrentDay"})
-      EXPECT_EQ(traced.app().store().GetInt(key, -7), plain.app().store().GetInt(key, -7)) << key;
+    ExpectSameRun(plain, traced);
   }
+}
+
+// The run is the same wherever the heap puts the game's objects: a button, body or controller that takes the
+// address of a destroyed one is a new one. The second run plays beside a scatter of live and freed blocks.
+TEST(Monkey, RunDoesNotDependOnWhereObjectsAreAllocated) {
+  constexpr long kFrames = 3000;
+  Monkey first(6, true);
+  first.keepTrace = true;
+  first.Run(kFrames);
+  std::vector<std::unique_ptr<char[]>> scatter;
+  for (int i = 0; i < 2000; ++i) scatter.push_back(std::make_unique<char[]>(16 + (i * 37) % 600));
+  for (size_t i = 0; i < scatter.size(); i += 2) scatter[i].reset();
+  Monkey second(6, true);
+  second.keepTrace = true;
+  second.Run(kFrames);
+  ExpectSameRun(first, second);
 }
 
 TEST(Monkey, ReplayedActionThatNamesNothingStopsTheRun) {

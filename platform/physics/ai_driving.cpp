@@ -15,6 +15,7 @@ namespace {
 struct Seen {
   const Transform* transform;
   Vector3 at, forward, velocity;
+  size_t order;  // in the scene's order of bodies: breaks ties the same way wherever the cars were allocated
 };
 
 // Held on the handbrake: the foot brake at a standstill would back the car up.
@@ -58,7 +59,7 @@ float AllowedSpeed(const Seen& self, const std::vector<Seen>& cars, float wanted
       allowed = std::min(allowed, wanted * std::clamp(room, 0.0f, 1.0f));
     } else if (CrossesFromTheRight(self, other)) {
       // It goes first. Where each would wait for the other (headings far apart), the tie is broken once for both.
-      if (!CrossesFromTheRight(other, self) || self.transform < other.transform)
+      if (!CrossesFromTheRight(other, self) || self.order < other.order)
         allowed = std::min(allowed, StopWithin(along - AiTuning::kStopGap, wanted));
     }
   }
@@ -129,7 +130,7 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
   for (PhysicsObject* po : physics.bodies())
     if (po->frame->GetComponent<VehicleController>()) {
       const Transform& t = po->frame->transform;
-      cars.push_back({&t, t.position(), t.forward(), po->rigidbody ? po->rigidbody->velocity : Vector3{}});
+      cars.push_back({&t, t.position(), t.forward(), po->rigidbody ? po->rigidbody->velocity : Vector3{}, cars.size()});
     }
   const std::vector<const Junction*> junctions = Junction::Of(engine);
   const double now = engine.time().time;

@@ -3,6 +3,7 @@
 // navigation out of the scene, and the driving display with its small controls.
 #include <vector>
 
+#include "level/level_mission_stage.h"
 #include "level/level_screen.h"
 #include "platform/reflect.h"
 #include "platform/render_settings.h"
@@ -21,6 +22,8 @@ class GameManager : public Behaviour {
   static Ref<GameManager> instance;
   // The widgets it drives, filled by the scene builder.
   LevelScreen screen;
+  // What the mission cycle starts and ends a mission through.
+  LevelMissionStage missionStage{*this};
   Ref<GameObject> ThirdPerson_Controller;
   Ref<GameObject> Starting_Cam;
   List players;
@@ -99,6 +102,8 @@ class GameManager : public Behaviour {
   void SetupMission5();
   // The set-up of mission 0..4; none for any other index.
   void SetupMission(int missionIndex);
+  // Undoes a night mission's dress: the day's sky, fog, light and scenery.
+  void RestoreDaylight();
   void OnMobileButtonClick();
   void MobileBtnBackAD();
 

@@ -65,6 +65,14 @@ void GameManager::DressForMission(int k) {
   if (d.introSound) StartSequence("Level1", Level1(k));
 }
 
+void GameManager::RestoreDaylight() {
+  SetActive(directionallight, true);
+  if (!skyboxes.empty()) RenderSettings::skybox = skyboxes[0];
+  RenderSettings::fogColor = kDayFog;
+  SetActive(NightEnv, false);
+  SetActive(DayEnv, true);
+}
+
 void GameManager::ShowTagsOnScreenOf(int k) {
   GameObject* level = ListEntryOrNull(levels, k);
   GameObject* screen = level && level->parent() ? level->parent()->FindChild("MissionScreen") : nullptr;

@@ -2,11 +2,9 @@
 
 #include "ads/ad_requests.h"
 #include "foundation/loading_beat.h"
-#include "level/game_manager.h"
 #include "platform/colliders.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/render_settings.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol {
@@ -14,14 +12,11 @@ namespace patrol {
 Ref<MissionPanelManager> MissionPanelManager::Instance;
 
 namespace {
-constexpr Color kDayFog{0.7137255f, 0.8117647f, 0.90588236f, 1};
 constexpr float kOfferDelay = 20;
 constexpr float kCoolDown = 15;
 // The line written every frame a mission runs, as the exit control replaces the phone's; the game has always
 // written it, and log readers count on it.
 constexpr const char* kMissionFrameLine = "False the Button";
-
-GameObject* ActiveVehicle(const GameManager& gm) { return ListEntryOrNull(gm.players, GameManager::activePlayerIndex); }
 }  // namespace
 
 const ClassInfo& MissionPanelManager::Class() {
@@ -70,17 +65,11 @@ bool MissionPanelManager::KnownMission(int missionIndex, const ObjectList& list,
 }
 
 void MissionPanelManager::Update() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  if (missionRunning) {
-    SetActive(gm->screen.phoneButton, false);
-    SetActive(gm->screen.exitMissionButton, true);
-    Log::Info(kMissionFrameLine);
-  } else {
-    SetActive(gm->screen.exitMissionButton, false);
-  }
-  if (ActiveSelf(gm->screen.drivingControls) && !ActiveSelf(gm->ThirdPerson_Controller) && !isWaiting &&
-      !missionRunning)
+  MissionStage* level = stage.get();
+  if (!level) return;
+  level->ShowMissionControls(missionRunning);
+  if (missionRunning) Log::Info(kMissionFrameLine);
+  if (level->DrivingInFreeRoam() && !isWaiting && !missionRunning)
     StartSequence("ShowRandomMissionAfterDelay", ShowRandomMissionAfterDelay(kOfferDelay));
 }
 
@@ -126,7 +115,7 @@ void MissionPanelManager::ShowMissionFromTrigger(int missionIndex) {
 
 void MissionPanelManager::OnAcceptMission() {
   if (currentMissionIndex == -1) return;
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.drivingControls, false);
+  if (MissionStage* level = stage.get()) level->ShowDrivingControls(false);
   if (GameObject* panel = ListEntry(missionPanels, currentMissionIndex, "missionPanels")) panel->SetActive(false);
   StartSequence("OnAcception", AcceptRoutine());
 }
@@ -140,11 +129,9 @@ void MissionPanelManager::OnDeclineMission() {
 }
 
 Sequence MissionPanelManager::DeclineAdRoutine() {
-  GameManager* gm = GameManager::instance.get();
-  if (gm) SetActive(gm->screen.adPanel, true);
+  if (MissionStage* level = stage.get()) level->ShowAdNotice(true);
   co_await Wait(2);
-  gm = GameManager::instance.get();
-  if (gm) SetActive(gm->screen.adPanel, false);
+  if (MissionStage* level = stage.get()) level->ShowAdNotice(false);
   ads::ShowInterstitial();
 }
 
@@ -153,45 +140,37 @@ void MissionPanelManager::StartMission(int missionIndex) {
   StopAllSequences();
   isWaiting = false;
   countdownTimer = 0;
-  GameManager* gm = GameManager::instance.get();
-  if (gm) SetActive(gm->screen.drivingControls, false);
+  MissionStage* level = stage.get();
+  if (level) level->ShowDrivingControls(false);
   currentMissionIndex = missionIndex;
-  if (gm) {
-    SetActive(gm->screen.phone, false);
-    SetActive(gm->screen.phoneFirstPage, true);
-    SetActive(gm->screen.phoneMissionPage, false);
-    SetActive(gm->screen.phoneCarPage, false);
-  }
+  if (level) level->ClosePhone();
   StartSequence("OnAcception", AcceptRoutine());
 }
 
 Sequence MissionPanelManager::AcceptRoutine() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) co_return;
-  SetActive(gm->screen.phoneButton, false);
-  SetActive(gm->uimusic, false);
-  SetAllActive(gm->Missions_CheckPoint, false);
+  MissionStage* level = stage.get();
+  if (!level) co_return;
+  level->LeaveFreeRoam();
   if (currentMissionIndex == -1) co_return;
   Ref<Rigidbody> body;
-  if (GameObject* vehicle = ActiveVehicle(*gm)) body = vehicle->GetComponent<Rigidbody>();
+  if (GameObject* vehicle = level->ActiveVehicle()) body = vehicle->GetComponent<Rigidbody>();
   if (body) {
     body->interpolation = Interpolation::None;
     body->isKinematic = true;
   }
-  SetActive(gm->screen.loadingPanel, true);
+  level->ShowLoading(true);
   co_await LoadingBeat(BeatAd::Interstitial, [this] {
     if (GameObject* root = ListEntry(missions, currentMissionIndex, "missions")) {
-      GameManager::FollowMusicChoice(root);
+      if (MissionStage* s = stage.get()) s->PrepareMissionRoot(*root);
       root->SetActive(true);
     }
   });
 
-  if (!(gm = GameManager::instance.get())) co_return;
-  SetActive(gm->screen.loadingPanel, false);
+  if (!(level = stage.get())) co_return;
+  level->ShowLoading(false);
   ads::ShowBanner(0);
   ads::HideBanner(2);
-  SetActive(gm->VehicleCamera, false);
-  gm->SetupMission(currentMissionIndex);
+  level->EnterMission(currentMissionIndex);
   isWaiting = false;
   missionRunning = true;
   countdownTimer = 0;
@@ -208,55 +187,44 @@ void MissionPanelManager::OnMissionComplete() { StartSequence("OnNext", OnNext()
 void MissionPanelManager::ExitMission() { StartSequence("ExitMissionRoutine", ExitMissionRoutine()); }
 
 Sequence MissionPanelManager::OnNext() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) co_return;
-  SetActive(gm->gameplaymusic, false);
-  SetActive(gm->screen.completePanel, false);
-  SetActive(gm->screen.loadingPanel, true);
+  MissionStage* level = stage.get();
+  if (!level) co_return;
+  level->EndMission(true);
+  level->ShowLoading(true);
   co_await LoadingBeat(BeatAd::None, [this] {
     RestoreDaylight();
     HideMissions();
   });
 
-  if (!(gm = GameManager::instance.get())) co_return;
+  if (!(level = stage.get())) co_return;
   ads::ShowBanner(0);
   ads::HideBanner(2);
-  SetActive(gm->screen.loadingPanel, false);
-  SetActive(gm->screen.drivingControls, true);
-  SetActive(gm->uimusic, true);
-  SetAllActive(gm->Missions_CheckPoint, true);
+  level->ShowLoading(false);
+  level->BackToFreeRoam();
   ReleaseVehicle();
   FinishCycle();
 }
 
 Sequence MissionPanelManager::ExitMissionRoutine() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) co_return;
-  SetActive(gm->gameplaymusic, false);
-  SetActive(gm->screen.loadingPanel, true);
+  MissionStage* level = stage.get();
+  if (!level) co_return;
+  level->EndMission(false);
+  level->ShowLoading(true);
   co_await LoadingBeat(BeatAd::Interstitial, [this] {
     RestoreDaylight();
     HideMissions();
     ReleaseVehicle();
   });
 
-  if (!(gm = GameManager::instance.get())) co_return;
+  if (!(level = stage.get())) co_return;
   ads::HideBanner(2);
-  SetActive(gm->screen.loadingPanel, false);
-  SetActive(gm->uimusic, true);
-  SetActive(gm->screen.drivingControls, true);
-  SetAllActive(gm->Missions_CheckPoint, true);
+  level->ShowLoading(false);
+  level->BackToFreeRoam();
   FinishCycle();
 }
 
 void MissionPanelManager::RestoreDaylight() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  SetActive(gm->directionallight, true);
-  if (!gm->skyboxes.empty()) RenderSettings::skybox = gm->skyboxes[0];
-  RenderSettings::fogColor = kDayFog;
-  SetActive(gm->NightEnv, false);
-  SetActive(gm->DayEnv, true);
+  if (MissionStage* level = stage.get()) level->RestoreDaylight();
 }
 
 void MissionPanelManager::HideMissions() {
@@ -265,8 +233,8 @@ void MissionPanelManager::HideMissions() {
 }
 
 void MissionPanelManager::ReleaseVehicle() {
-  GameManager* gm = GameManager::instance.get();
-  GameObject* vehicle = gm ? ActiveVehicle(*gm) : nullptr;
+  MissionStage* level = stage.get();
+  GameObject* vehicle = level ? level->ActiveVehicle() : nullptr;
   if (!vehicle) return;
   if (auto* controller = vehicle->GetComponent<VehicleController>()) controller->engineRunning = true;
   if (auto* body = vehicle->GetComponent<Rigidbody>()) body->drag = 0.01f;
@@ -276,7 +244,7 @@ void MissionPanelManager::FinishCycle() {
   missionRunning = false;
   countdownTimer = 0;
   currentMissionIndex = -1;
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.phoneButton, true);
+  if (MissionStage* level = stage.get()) level->ShowPhoneButton(true);
   isWaiting = true;
   StartSequence("WaitBeforeNextMission", WaitBeforeNextMission(kCoolDown));
 }

@@ -2,6 +2,7 @@
 // The mission cycle of the gameplay scene: offers the five missions (after driving a while, at a check-point zone,
 // or from the phone), starts the accepted one and brings the player back to free roam afterwards.
 #include "level/mission_cycle.h"
+#include "level/mission_stage.h"
 #include "platform/lists.h"
 #include "platform/reflect.h"
 
@@ -18,6 +19,8 @@ class MissionPanelManager : public Behaviour, public MissionCycle {
   int currentMissionIndex = -1;
   bool isWaiting = false;
   bool missionRunning = false;
+  // The level it starts and ends missions on, wired by the scene builder.
+  MissionStageLink stage;
 
   void Awake() override;
   void Update() override;

@@ -94,6 +94,7 @@ void SkipControlsWithIntros(GameManager& gm) {
 
 void BuildMissionCycle(Engine& e, GameManager& gm) {
   auto* m = e.CreateObject("MissionPanelManager")->AddComponent<MissionPanelManager>();
+  m->stage.Bind(gm, gm.missionStage);
   GameObject* canvas = e.FindByName("GameplayCanvas");
   OfferPanels(e, canvas, *m);
   if (GameObject* roots = e.FindByName("Missions"))

@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/lists.h"
 #include "platform/log.h"
-#include "platform/navigation.h"
 #include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
 
@@ -122,12 +121,6 @@ const ClassInfo& GameManager::Class() {
   return info;
 }
 
-ChaseSetting ChaseFor(int index) {
-  if (index == 1) return {7.0f, 2.25f};
-  if (index == 2) return {7.5f, 2.0f};
-  return {4.3f, 1.5f};
-}
-
 GameObject* GameManager::Entry(const List& list, int index, const char* listName) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) {
     Log::Warning(std::string("GameManager.") + listName + " has no entry " + std::to_string(index) + "; step skipped");
@@ -136,27 +129,9 @@ GameObject* GameManager::Entry(const List& list, int index, const char* listName
   return list[static_cast<size_t>(index)].get();
 }
 
-VehicleController* GameManager::ControllerOf(int index, bool warn) const {
-  GameObject* v = warn ? Entry(players, index, "Playerr")
-                       : (index >= 0 && static_cast<size_t>(index) < players.size() ? players[index].get() : nullptr);
-  if (!v) return nullptr;
-  auto* c = v->GetComponent<VehicleController>();
-  if (!c && warn) Log::Warning("Player vehicle " + std::to_string(index) + " has no vehicle controller; step skipped");
-  return c;
-}
-
 Rigidbody* GameManager::ActiveVehicleBody() {
   VehicleController* v = VehicleKit::ActivePlayerVehicle();
   return v ? v->gameObject().GetComponent<Rigidbody>() : nullptr;
-}
-
-void GameManager::FollowWithCamera(VehicleController* vehicle, int index) {
-  auto* rig = VehicleCamera ? VehicleCamera->GetComponent<VehicleCameraRig>() : nullptr;
-  if (!rig || !vehicle) return;
-  rig->SetFollowed(vehicle);
-  ChaseSetting s = ChaseFor(index);
-  rig->chaseDistance = s.distance;
-  rig->chaseHeight = s.height;
 }
 
 // --- Start-up ---
@@ -217,71 +192,10 @@ Sequence GameManager::Level1(int missionIndex) {
 
 // --- Getting in ---
 
-void GameManager::SetActivePlayer(int index) {
-  activePlayerIndex = index;
-  Log::Info("Active Player set to: " + std::to_string(index));
-}
-
-void GameManager::OnCarEnter() {
-  if (activePlayerIndex == -1) {
-    Log::Warning("No player trigger is active!");
-    return;
-  }
-  ads::ShowInterstitial();
-  GameObject* v = Entry(players, activePlayerIndex, "Playerr");
-  if (!v) return;
-  if (auto* rb = v->GetComponent<Rigidbody>()) rb->interpolation = Interpolation::Interpolate;
-  VehicleController* controller = ControllerOf(activePlayerIndex, true);
-  VehicleKit::SetActivePlayerVehicle(controller);
-  if (static_cast<size_t>(activePlayerIndex) < Player_PickPoint.size())
-    SetActive(Player_PickPoint[activePlayerIndex], false);
-  FollowWithCamera(controller, activePlayerIndex);
-  StartSequence("ActiveDriver", ActiveDriver());
-}
-
-Sequence GameManager::ActiveDriver() {
-  if (GameObject* v = Entry(players, activePlayerIndex, "Playerr")) {
-    auto* nav = screen.navigation ? screen.navigation->GetComponentInChildren<NavigationDisplay>() : nullptr;
-    if (nav)
-      nav->SetPlayer(v);
-    else
-      Log::Warning("GameManager.hoodnavigation carries no navigation display; step skipped");
-  }
-  SetActive(screen.blackPanel, true);
-  co_await Wait(1);
-  SetActive(ThirdPerson_Controller, false);
-  SetActive(screen.navigation, true);
-  SetActive(VehicleCamera, true);
-  if (GameObject* d = Entry(Drivers, activePlayerIndex, "Drivers")) d->SetActive(true);
-  co_await Wait(1);
-  SetActive(screen.blackPanel, false);
-  SetActive(screen.startEngineButton, true);
-  for (auto& cp : Missions_CheckPoint) SetActive(cp, true);
-}
-
-void GameManager::StartEngine() {
-  SetActive(Traffic, true);
-  SetActive(screen.drivingControls, true);
-  SetActive(screen.startEngineButton, false);
-  if (VehicleController* c = ControllerOf(activePlayerIndex, true)) {
-    c->engineRunning = true;
-    if (auto* rb = c->gameObject().GetComponent<Rigidbody>()) rb->drag = 0;
-  }
-  SetActive(seatbelt_sound, true);
-}
-
-void GameManager::StartEngineNow() {
-  if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
-    v->StartEngine();
-  else
-    Log::Warning("No active player vehicle to start the engine of");
-}
-
-void GameManager::StopEngineNow() {
-  if (VehicleController* v = VehicleKit::ActivePlayerVehicle())
-    v->KillEngine();
-  else
-    Log::Warning("No active player vehicle to stop the engine of");
-}
+void GameManager::SetActivePlayer(int index) { entry.SetActivePlayer(index); }
+void GameManager::OnCarEnter() { entry.OnCarEnter(); }
+void GameManager::StartEngine() { entry.StartEngine(); }
+void GameManager::StartEngineNow() { entry.StartEngineNow(); }
+void GameManager::StopEngineNow() { entry.StopEngineNow(); }
 
 }  // namespace patrol

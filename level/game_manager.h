@@ -5,6 +5,7 @@
 
 #include "level/level_mission_stage.h"
 #include "level/level_screen.h"
+#include "level/vehicle_entry.h"
 #include "platform/reflect.h"
 #include "platform/render_settings.h"
 #include "platform/ui.h"
@@ -12,7 +13,6 @@
 namespace patrol {
 
 class Rigidbody;
-class VehicleController;
 
 class GameManager : public Behaviour {
   PATROL_CLASS(GameManager)
@@ -24,6 +24,8 @@ class GameManager : public Behaviour {
   LevelScreen screen;
   // What the mission cycle starts and ends a mission through.
   LevelMissionStage missionStage{*this};
+  // Getting in and the engine, behind the operations of the same names.
+  VehicleEntry entry{*this};
   Ref<GameObject> ThirdPerson_Controller;
   Ref<GameObject> Starting_Cam;
   List players;
@@ -118,9 +120,11 @@ class GameManager : public Behaviour {
   void NightFogColor();
   void ChangeCam();
 
+  // Entry `index` of a list, or null with a warning naming the list when it has no such entry.
+  static GameObject* Entry(const List& list, int index, const char* listName);
+
  private:
   Sequence StartAnim();
-  Sequence ActiveDriver();
   Sequence ADPanel();
   Sequence AfterFiveSkip();
   Sequence NextLevelRoutine();
@@ -132,12 +136,8 @@ class GameManager : public Behaviour {
   // The players' tag text is the one on mission `missionIndex`'s screen, which goes with the mission.
   void ShowTagsOnScreenOf(int missionIndex);
 
-  // Entry `index` of a list, or null with a warning when the list has no such entry.
-  static GameObject* Entry(const List& list, int index, const char* listName);
-  // The vehicle controller and rigid body of player vehicle `index`, or null.
-  VehicleController* ControllerOf(int index, bool warn) const;
+  // The rigid body of the active player vehicle, or null.
   static Rigidbody* ActiveVehicleBody();
-  void FollowWithCamera(VehicleController* vehicle, int index);
   void SetFirstChildOfAiCars(bool shown);
   // Whether the mission cycle reports a running mission.
   static bool MissionRunning();
@@ -146,12 +146,5 @@ class GameManager : public Behaviour {
   int headlightcount = 0;
   float intensity = 1.2f;
 };
-
-// Chase distance and height of the vehicle camera for player vehicle `index`.
-struct ChaseSetting {
-  float distance;
-  float height;
-};
-ChaseSetting ChaseFor(int index);
 
 }  // namespace patrol

@@ -150,7 +150,7 @@ void GameManager::Home() {
   SetActive(screen.loadingPanel, true);
   StartSequence("Homebtn", HomeRoutine());
   for (int i = 0; i < 2; ++i)
-    if (VehicleController* c = ControllerOf(i, true)) c->maxEngineSoundVolume = 0;
+    if (VehicleController* c = entry.ControllerOf(i, true)) c->maxEngineSoundVolume = 0;
 }
 
 Sequence GameManager::HomeRoutine() {

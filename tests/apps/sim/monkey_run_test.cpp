@@ -128,6 +128,24 @@ TEST_F(CheckerTest, AllowsOneDoublingOfEachCompletion) {
   EXPECT_NE(broken->find("rose by 1500"), std::string::npos) << *broken;
 }
 
+// A reload puts the new level controller where the old one was (the allocator hands back the same block): the
+// checker must still take it for a new one, so the reward the old one paid as the level reloaded is no second payment.
+TEST_F(CheckerTest, ALevelControllerAtTheAddressOfTheOldOneIsANewOne) {
+  GameManager* old = GameManager::instance.get();
+  ASSERT_NE(old, nullptr);
+  old->GiveMissionReward(1);
+  old->DoubleRewardOnAd();
+  ASSERT_FALSE(FrameBroken());
+  old->GiveMissionReward(2);
+  app.engine()->LoadScene("Gameplay");
+  auto broken = FrameBroken();
+  if (GameManager::instance.get() != old) GTEST_SKIP() << "the allocator put the new level controller elsewhere";
+  EXPECT_FALSE(broken) << *broken;
+  GameManager::instance->GiveMissionReward(1);  // the new controller's own completion counts as one
+  EXPECT_FALSE(FrameBroken());
+  EXPECT_EQ(checker.completions(), 2);
+}
+
 TEST(MonkeyActions, EveryChosenActionCanBePerformed) {
   Log::SetEcho(false);
   SimApp app;

@@ -195,7 +195,10 @@ KeyValueStore::~KeyValueStore() {
 }
 
 bool KeyValueStore::Lock() {
-  std::filesystem::path lockPath = WithSuffix(path_, ".lock");
+  // Beside the file itself, links resolved (as SQLite finds its side files): every path to one save shares its lock.
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::weakly_canonical(path_, ec);
+  std::filesystem::path lockPath = WithSuffix(ec ? path_ : file, ".lock");
   lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   // Without a lock file (a read-only folder) nobody can write the store, so there is nothing to hold.

@@ -18,8 +18,9 @@ class KeyValueStore {
  public:
   // Opens or creates the store at `path`, creating parent folders. A file that cannot be read as a save store is
   // moved aside as "<path>.corrupt-<unix time>" (with its side files), a warning is logged and the store starts empty.
-  // One game at a time holds the store (a lock on "<path>.lock"); a second one, or one that cannot write the file (a
-  // read-only folder, a full disk), plays with the saved values read once and saves nothing, with one warning.
+  // One game at a time holds the store (a lock on "<path>.lock", links in the path resolved); a second one, or one
+  // that cannot write the file (a read-only folder, a full disk), plays with the saved values read once and saves
+  // nothing, with one warning.
   explicit KeyValueStore(std::filesystem::path path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;

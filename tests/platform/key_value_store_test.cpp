@@ -501,6 +501,32 @@ TEST_F(KeyValueStoreTest, SecondGameOnTheSameSaveReadsItButNeverWrites) {
   EXPECT_EQ(Warnings().size(), 1u);
 }
 
+// The lock belongs to the save file, not to how its path is written: another spelling of the same file, a linked
+// folder or a link to the file under another name is the same save, held by the first game.
+TEST_F(KeyValueStoreTest, OtherPathsToTheSameSaveAreTheSameSave) {
+  fs::create_directories(dir_ / "sub");
+  fs::create_directory_symlink(dir_, dir_ / "linked-folder");
+  {
+    KeyValueStore first(StorePath());
+    first.SetInt("Score", 100);
+    first.Save();
+    fs::create_symlink(StorePath(), dir_ / "linked.db");
+    const fs::path spellings[] = {dir_ / "." / "save.db", dir_ / "sub" / ".." / "save.db",
+                                  dir_ / "linked-folder" / "save.db", dir_ / "linked.db"};
+    for (const fs::path& other : spellings) {
+      SCOPED_TRACE(other.string());
+      KeyValueStore second(other);
+      EXPECT_FALSE(second.Writable());
+      EXPECT_EQ(second.Notice(), KeyValueStore::kAnotherCopyNotice);
+      EXPECT_EQ(second.GetInt("Score"), 100);
+      second.SetInt("Score", 0);
+      second.Save();
+    }
+  }
+  KeyValueStore reopened(StorePath());
+  EXPECT_EQ(reopened.GetInt("Score"), 100);
+}
+
 TEST_F(KeyValueStoreTest, LockOfAnotherProcessHoldsUntilItDies) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);

@@ -1,6 +1,7 @@
 #include "platform/store/key_value_store.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -477,6 +478,23 @@ pid_t RunChild(const std::function<void()>& body, int (&hold)[2]) {
   return child;
 }
 
+// Runs `body` in a child process as an unprivileged user (nobody), for what root's rights would pass; the child's
+// exit status: 0 when every check in it held, 2 when it could not drop root's rights.
+int AsAnotherUser(const std::function<void()>& body) {
+  std::fflush(stdout);
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    body();
+    std::fflush(stdout);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 TEST_F(KeyValueStoreTest, SecondGameOnTheSameSaveReadsItButNeverWrites) {
   {
     KeyValueStore first(StorePath());
@@ -632,21 +650,16 @@ TEST_F(KeyValueStoreTest, UnwritableSaveIsPlayedWithItsValues) {
   const struct {
     const char* name;
     std::function<std::shared_ptr<void>()> start;
+    bool unprivileged;  // root may write into any folder: the game is played by another user
   } cases[] = {
-      {"full disk", [] { return std::make_shared<Limit>(); }},
-      // The owner of every file can write anywhere, so only others see a read-only folder.
-      {"read-only folder",
-       [this]() -> std::shared_ptr<void> {
-         if (::geteuid() == 0) return nullptr;
-         return std::make_shared<ReadOnlyFolder>(dir_);
-       }},
+      {"full disk", [] { return std::make_shared<Limit>(); }, false},
+      {"read-only folder", [this] { return std::make_shared<ReadOnlyFolder>(dir_); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<void> failure = c.start();
-    if (failure == nullptr) continue;
     Log::Clear();
-    {
+    auto play = [&] {
       KeyValueStore store(StorePath());
       EXPECT_FALSE(store.Writable());
       EXPECT_EQ(store.GetInt("Score"), 40);
@@ -659,6 +672,13 @@ TEST_F(KeyValueStoreTest, UnwritableSaveIsPlayedWithItsValues) {
       store.Save();
       EXPECT_EQ(store.GetInt("Score"), 41);
       EXPECT_EQ(Warnings().size(), 1u);
+    };
+    if (c.unprivileged && ::geteuid() == 0) {
+      int status = AsAnotherUser(play);
+      if (status == 2) GTEST_SKIP() << "root's rights cannot be dropped here";
+      EXPECT_EQ(status, 0) << "the checks in the unprivileged child failed";
+    } else {
+      play();
     }
     failure.reset();
     KeyValueStore reopened(StorePath());

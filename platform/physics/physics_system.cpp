@@ -293,6 +293,9 @@ PhysicsObject& PhysicsSystem::Create(Wanted& w, std::vector<ShapeKey> keys) {
   } else {
     po->object = std::make_unique<btCollisionObject>();
     po->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep like Bullet's own static bodies: its bounds are refreshed only when the game moves it, and its
+    // pairs with sleeping bodies are not tested again.
+    po->object->setActivationState(ISLAND_SLEEPING);
   }
   po->object->setCollisionShape(po->shape);
   po->object->setWorldTransform(pose);
@@ -384,10 +387,14 @@ void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
   if (po.added) world_->updateSingleAabb(po.object.get());
 }
 
+// Triggers riding on bodies follow them, and sleep while they sleep (a sleeping pair is not tested again).
 void PhysicsSystem::FollowCarriers() {
   for (PhysicsObject* rider : riders_) {
     if (!rider->carrier || !rider->carrier->object) continue;
-    rider->object->setWorldTransform(rider->carrier->object->getWorldTransform() * rider->place);
+    const btCollisionObject& carrier = *rider->carrier->object;
+    rider->object->setWorldTransform(carrier.getWorldTransform() * rider->place);
+    const int state = carrier.getActivationState() == ISLAND_SLEEPING ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+    if (rider->object->getActivationState() != state) rider->object->forceActivationState(state);
   }
 }
 

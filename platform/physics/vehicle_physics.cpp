@@ -30,6 +30,9 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject* chassis_;
 };
 
+// Below this speed (m/s, and rad/s turning) a car standing idle counts as still, and may sleep.
+constexpr btScalar kSleepSpeed = 0.05f;
+
 float Axis(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
 void ClearInputs(VehicleController& vc) {
@@ -88,9 +91,7 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
       car->controller = vc;
       Build(*car, physics, *po);
     }
-    // A car never sleeps: its driver may press the throttle at any moment.
-    if (!po->kinematic && po->body()->getActivationState() != DISABLE_DEACTIVATION)
-      po->body()->forceActivationState(DISABLE_DEACTIVATION);
+    if (!po->kinematic) KeepAwakeWhileDriven(*car, *vc);
     car->seen = sync_;
   }
   for (auto it = cars_.begin(); it != cars_.end();) {
@@ -100,6 +101,20 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
     }
     Drop(*it->second, physics);
     it = cars_.erase(it);
+  }
+}
+
+// A parked or held car (no pedal but the handbrake, wheels straight) may fall asleep once it stands still, and
+// wakes when its driver asks for anything or something runs into it; a car being driven stays awake.
+void VehiclePhysics::KeepAwakeWhileDriven(Car& car, const VehicleController& vc) {
+  const bool idle =
+      !vc.enabled() || (vc.throttleInput <= 0 && vc.brakeInput <= 0 && vc.steerInput == 0 && car.steering == 0);
+  const int state = car.body->getActivationState();
+  if (!idle && state != DISABLE_DEACTIVATION) {
+    car.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (idle && state == DISABLE_DEACTIVATION) {
+    car.body->forceActivationState(ACTIVE_TAG);
+    car.body->setDeactivationTime(0);
   }
 }
 
@@ -115,6 +130,8 @@ void VehiclePhysics::Build(Car& car, PhysicsSystem& physics, PhysicsObject& po) 
   tuning.m_maxSuspensionTravelCm = 40;
   tuning.m_maxSuspensionForce = 40 * std::max(po.mass, 1.0f) * 9.81f;
   car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body, car.raycaster.get());
+  // Asleep only when truly standing: a car still rolling or settling on its springs stays awake.
+  car.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   car.vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
   // Wheels under the corners of the chassis, their springs fixed inside its lower half.
   btVector3 lo, hi;
@@ -152,7 +169,8 @@ void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
   // impulses in the same order in every run.
   std::vector<Car*> driving;
   for (auto& [vc, car] : cars_)
-    if (car->vehicle && car->controller && car->body->getInvMass() != 0) driving.push_back(car.get());
+    if (car->vehicle && car->controller && car->body->getInvMass() != 0 && car->body->isActive())
+      driving.push_back(car.get());
   std::sort(driving.begin(), driving.end(),
             [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
   for (Car* car : driving) {

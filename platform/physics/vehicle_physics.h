@@ -45,6 +45,7 @@ class VehiclePhysics : public Actuator {
   void Build(Car& car, PhysicsSystem& physics, PhysicsObject& po);
   void Drop(Car& car, PhysicsSystem& physics);
   static void Drive(Car& car, double step);
+  static void KeepAwakeWhileDriven(Car& car, const VehicleController& vc);
 
   std::unordered_map<const VehicleController*, std::unique_ptr<Car>> cars_;
   Ref<VehicleController> lastActive_;

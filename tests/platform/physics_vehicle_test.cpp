@@ -11,7 +11,10 @@
 namespace patrol::testing {
 namespace {
 
+using V = std::vector<std::string>;
+
 struct CarFixture : CarOnGroundFixture {
+  using CarOnGroundFixture::CarOnGroundFixture;
   float kmh() const { return car->GetComponent<Rigidbody>()->velocity.Magnitude() * 3.6f; }
   float steering() const { return float(physics->vehicles().VehicleOf(*vc)->getSteeringValue(0)); }
   void Throttle(float v) { Input::State().throttle = v; }
@@ -154,6 +157,55 @@ TEST(Vehicle, AKinematicCarIsFrozenWhereverTheGamePutsIt) {
   f.rb().isKinematic = false;  // released: it drives off again from there
   f.Run(2);
   EXPECT_GT(f.car->transform.position().z, 45);
+}
+
+// A parked car sleeps (no wheel work, no pair tests), yet its driver's throttle, a ball rolling into its trigger
+// and a car running into it all count at once.
+TEST(Vehicle, AParkedCarSleepsAndWakesForItsDriverOrAKnock) {
+  GameObject *ball = nullptr, *zone = nullptr;
+  CarFixture f([&](Engine& e) {
+    ball = PhysicsFixture::Body(e, "ball", {6, 0.5f, 0});
+    zone = e.CreateObject("zone", e.FindByName("car"));
+    zone->transform.localPosition = {0, 0.6f, 0};  // clear of the ground
+    zone->AddComponent<Collider>(ColliderShape::Box, true)->size = {4, 2, 6};
+    zone->AddComponent<ContactLog>();
+  });
+  const btRigidBody* body = f.physics->BodyOf(f.rb());
+  ASSERT_NE(body, nullptr);
+  f.Run(3);
+  EXPECT_FALSE(body->isActive());
+  const Vector3 parked = f.car->transform.position();
+  f.Run(2);
+  EXPECT_EQ(f.car->transform.position(), parked);  // asleep on its springs, not sinking or creeping
+
+  PhysicsFixture::Rb(ball).velocity = {-3, 0, 0};  // rolls into the zone round the sleeping car
+  f.Run(1.2);
+  EXPECT_EQ(PhysicsFixture::Events(zone), V{"enter ball"});
+  PhysicsFixture::Rb(ball).velocity = {};
+  ball->transform.SetPosition({30, 0.5f, 0});
+  f.Run(3);
+  ASSERT_FALSE(body->isActive());
+
+  f.Throttle(1);  // the driver's pedal wakes it
+  f.Run(1);
+  EXPECT_TRUE(body->isActive());
+  EXPECT_GT(f.car->transform.position().z, parked.z + 1);
+  f.Throttle(0);
+  Input::State().handbrake = true;
+  f.Run(3);
+  Input::State().handbrake = false;
+  f.Run(3);
+  ASSERT_FALSE(body->isActive());
+
+  // A heavy box sliding into its side knocks it awake and shoves it.
+  const Vector3 stopped = f.car->transform.position();
+  GameObject* ram = PhysicsFixture::Body(*f.engine, "ram", stopped + Vector3{-8, 0, 0}, ColliderShape::Box);
+  ram->GetComponent<Collider>()->size = {2, 1, 2};
+  PhysicsFixture::Rb(ram).mass = 2000;
+  PhysicsFixture::Rb(ram).velocity = {8, 0, 0};
+  f.Run(2);
+  EXPECT_GT(f.car->transform.position().x, stopped.x + 0.5f);
+  EXPECT_GT(f.car->transform.up().y, 0.8f);
 }
 
 }  // namespace

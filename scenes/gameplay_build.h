@@ -49,6 +49,8 @@ GameObject* Zone(Engine& e, const std::string& name, GameObject* parent, Vector3
 // A walking figure drawn on `body`, an object whose middle is 0.9 m above its feet: head, body, arms and legs, with
 // its walk cycle.
 void Figure(Engine& e, GameObject* body, Color clothes, Color skin, Color trousers);
+// The player's officer in uniform.
+void OfficerFigure(Engine& e, GameObject* body);
 // A glowing ring of `radius` lying on the markings' layer, the parent standing on the ground.
 GameObject* GlowRing(Engine& e, GameObject* parent, float radius);
 // An arrow `height` above the parent, pointing down and turning.

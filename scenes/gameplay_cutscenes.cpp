@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dressing/cutscene_staging.h"
 #include "dressing/timeline_clips.h"
 #include "level/game_manager.h"
 #include "level/mission_table.h"
@@ -17,32 +18,6 @@
 
 namespace patrol::gameplay {
 namespace {
-
-struct Pose {
-  Vector3 position;
-  Quaternion rotation;
-};
-
-// A camera at `eye` looking at `at`.
-Pose Look(Vector3 eye, Vector3 at) {
-  Vector3 d = at - eye;
-  float flat = std::sqrt(d.x * d.x + d.z * d.z);
-  float yaw = std::atan2(d.x, d.z) * 57.2957795f, pitch = -std::atan2(d.y, flat) * 57.2957795f;
-  return {eye, Quaternion::Euler(pitch, yaw, 0)};
-}
-
-TimelineClip Move(GameObject* camera, double start, double end, const Pose& from, const Pose& to) {
-  TimelineClip c;
-  c.start = start;
-  c.end = end;
-  c.target = camera;
-  c.moves = true;
-  c.fromPosition = from.position;
-  c.toPosition = to.position;
-  c.fromRotation = from.rotation;
-  c.toRotation = to.rotation;
-  return c;
-}
 
 // Captions show their text in their colour, faded by the clip's weight, only inside the clip.
 void MixCaption(PlayableBehaviour& data, GameObject& target, float weight, bool inside) {
@@ -139,12 +114,13 @@ class Layer {
 };
 
 struct Route {
-  Vector3 start, end, ahead, side;
-  Vector3 goal;  // where the drive ends: the finish point, else the route's end
+  Vector3 start, ahead, side;
+  Vector3 goal;      // where the drive ends: the finish point or the bay, else the route's end
+  bool bay = false;  // the goal is a parking bay in a lot off the street
 };
 
-// The mission's finish point among the objects of its root, when it has one.
-const GameObject* FinishOf(GameManager& gm, int mission) {
+// The mission's finish point (at a parking bay, the bay's) among the objects of its root, when it has one.
+const GameObject* GoalOf(GameManager& gm, int mission) {
   GameObject* level = ListEntryOrNull(gm.levels, mission);
   const GameObject* root = level ? level->parent() : nullptr;
   for (size_t i = 0; root && i < root->childCount(); ++i)
@@ -152,30 +128,71 @@ const GameObject* FinishOf(GameManager& gm, int mission) {
   return nullptr;
 }
 
-// The mission's route from its first to its last arrow; false when the mission has no arrows.
+// The mission's route from its start past its arrows; false when the mission has no arrows.
 bool RouteOf(GameManager& gm, int mission, Route& r) {
   GameObject* arrows = ListEntryOrNull(gm.arrows, mission);
   if (!arrows || arrows->childCount() == 0) return false;
-  r.start = arrows->child(0)->transform.position();
-  r.end = arrows->child(arrows->childCount() - 1)->transform.position();
-  Vector3 d = r.end - r.start;
+  r.start = Missions()[mission].start;
+  Vector3 end = arrows->child(arrows->childCount() - 1)->transform.position();
+  Vector3 d = end - r.start;
   d.y = 0;
   r.ahead = d.Magnitude() > 0.01f ? d * (1 / d.Magnitude()) : Vector3{0, 0, 1};
   r.side = {r.ahead.z, 0, -r.ahead.x};
-  const GameObject* finish = FinishOf(gm, mission);
-  r.goal = finish ? finish->transform.position() : r.end;
+  const GameObject* goal = GoalOf(gm, mission);
+  r.goal = goal ? goal->transform.position() : end;
+  r.goal.y = 0;
+  r.bay = Missions()[mission].goal == MissionGoal::ParkingBay;
   return true;
 }
 
-// The intro flies in high behind the route's start, comes down to it and then looks on towards its end.
-void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route& r) {
+// The flat unit direction from `from` to `to`, else `otherwise`.
+Vector3 FlatTowards(Vector3 from, Vector3 to, Vector3 otherwise) {
+  Vector3 d = to - from;
+  d.y = 0;
+  return d.Magnitude() > 0.01f ? d * (1 / d.Magnitude()) : otherwise;
+}
+
+// A still stand-in of mission car `car`, drawn as that car, under the cut-scene that shows it.
+GameObject* StandIn(Engine& e, GameObject* parent, const GameObject& car, bool active) {
+  GameObject* o = Solid(e, car.name + "StandIn", parent, car.transform.position(), ShapeKind::Box, {1.9f, 1.4f, 4.4f},
+                        {0.7f, 0.05f, 0.05f, 1}, 0, active);
+  o->transform.SetRotation(car.transform.rotation());
+  o->tag = car.tag;
+  AddWheels(e, o, {1.9f, 1.4f, 4.4f});
+  return o;
+}
+
+// The mission's cars to catch or beat, in their entries of the controller's list.
+std::vector<GameObject*> SuspectsOf(GameManager& gm, int mission) {
+  std::vector<GameObject*> out;
+  for (size_t car = 0; car < Missions()[mission].aiCars.size(); ++car)
+    if (GameObject* o = ListEntryOrNull(gm.ai_car, AiCarIndex(mission, static_cast<int>(car)))) out.push_back(o);
+  return out;
+}
+
+// The intro shows the route from high behind its start, flies along it and ends on the mission's suspect where it
+// waits (a stand-in: the car itself comes out later), else on the goal, seen from the way the player comes.
+void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route& r, GameManager& gm) {
   double d = t.duration;
   const Vector3 up{0, 1, 0};
-  Pose high = Look(r.start - r.ahead * 45 + up * 30, r.start);
-  Pose low = Look(r.start - r.ahead * 14 + r.side * 4 + up * 5, r.start + up);
-  Pose onward = Look(r.end + r.side * 14 + up * 9, r.end);
-  t.clips.push_back(Move(camera, 0, d * 0.45, high, low));
-  t.clips.push_back(Move(camera, d * 0.45, d, low, onward));
+  std::vector<GameObject*> suspects = SuspectsOf(gm, mission);
+  for (GameObject* car : suspects) StandIn(e, &t.gameObject(), *car, true);
+  Vector3 subject = suspects.empty() ? r.goal : suspects[0]->transform.position();
+  subject.y = 0;
+  // A bay is seen from the street its lot opens to, the nearer of the boulevard and the avenue.
+  Vector3 dir = !r.bay                                      ? FlatTowards(r.start, subject, r.ahead)
+                : std::fabs(r.goal.z) < std::fabs(r.goal.x) ? Vector3{0, 0, r.goal.z < 0 ? -1.0f : 1.0f}
+                                                            : Vector3{r.goal.x < 0 ? -1.0f : 1.0f, 0, 0};
+  Vector3 side{dir.z, 0, -dir.x};
+  CameraPose high = LookFrom(r.start - r.ahead * 25 + up * 16, r.start + r.ahead * 30);
+  CameraPose low = LookFrom(r.start - r.ahead * 8 + up * 7, r.start + r.ahead * 25);
+  CameraPose over = LookFrom(r.start + r.ahead * 5 + up * 14, subject);
+  CameraPose near = LookFrom(subject - dir * 32 + up * 10, subject);
+  CameraPose close = LookFrom(subject - dir * 14 + side * 2.5f + up * 3.5f, subject + up * 0.8f);
+  CameraPose closer = LookFrom(subject - dir * 9 + side * 1.5f + up * 2.5f, subject + up * 0.8f);
+  t.clips.push_back(CameraMove(camera, 0, d * 0.3, high, low));
+  t.clips.push_back(CameraMove(camera, d * 0.3, d * 0.62, over, near));
+  t.clips.push_back(CameraMove(camera, d * 0.62, d, close, closer));
   Layer layer(e, t);
   layer.Fade(true, 0, 2);
   layer.Score("intro-score", 0, d);
@@ -184,15 +201,20 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   layer.Caption(Missions()[mission].objective, 24, 560, 6, std::min(13.0, d - 1));
 }
 
-// The outro circles where the drive ended and fades to black before the completion panel.
-void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
+// The outro frames the arrest or the arrival where it happened (staged afresh each time it plays; until then it
+// looks at the goal) and fades to black before the completion panel.
+void Outro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route& r, GameManager& gm) {
   double d = t.duration;
-  const Vector3 up{0, 1, 0};
-  Pose left = Look(r.goal + r.side * 18 + up * 5, r.goal);
-  Pose front = Look(r.goal + r.ahead * 18 + up * 8, r.goal);
-  Pose right = Look(r.goal - r.side * 18 + up * 12, r.goal);
-  t.clips.push_back(Move(camera, 0, d * 0.5, left, front));
-  t.clips.push_back(Move(camera, d * 0.5, d, front, right));
+  auto* staging = t.gameObject().AddComponent<OutroStaging>();
+  staging->camera = camera;
+  staging->goal = r.goal;
+  staging->routeAlong = r.ahead;
+  for (GameObject* car : SuspectsOf(gm, mission)) {
+    staging->suspects.push_back(car);
+    staging->suspectTags.push_back(car->tag);
+    if (!staging->standIn) staging->standIn = StandIn(e, &t.gameObject(), *car, false);
+  }
+  for (const TimelineClip& c : OutroMoves(camera, {r.goal, r.ahead, 5}, d)) t.clips.push_back(c);
   Layer layer(e, t);
   layer.Fade(true, 0, 1.5);
   layer.Score("outro-score", 0, d);
@@ -200,6 +222,31 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, const Route& r) {
   layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
   layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));
   layer.Fade(false, d - 1.5, d);
+}
+
+// A stand-in shows only inside its clip, and goes when the timeline stops.
+void MixShown(PlayableBehaviour&, GameObject& target, float, bool inside) { target.SetActive(inside); }
+
+// The opening's establishing camera tours the police station and then the car park, where it ends behind the officer
+// standing where the character appears, before the cut to black (the opening sequence's 9 seconds).
+void Opening(Engine& e, GameManager& gm) {
+  GameObject* cam = gm.Starting_Cam.get();
+  if (!cam || !gm.ThirdPerson_Controller) return;
+  constexpr double kLength = 9;
+  auto* t = cam->AddComponent<Timeline>("Opening", kLength);
+  const Vector3 station{160, 4, -33}, lot{45, 0.5f, -30};
+  Vector3 officer = gm.ThirdPerson_Controller->transform.position();
+  t->clips.push_back(
+      CameraMove(cam, 0, 4.3, LookFrom({167, 6.5f, 7}, station), LookFrom({155, 6, 5}, station + Vector3{-2, 0, 0})));
+  t->clips.push_back(CameraMove(cam, 4.3, 6.6, LookFrom({60, 13, -20}, lot + Vector3{-4, 0, -4}),
+                                LookFrom({52, 11, -22}, lot + Vector3{-6, 0, -6})));
+  t->clips.push_back(CameraMove(cam, 6.6, kLength,
+                                LookFrom(officer + Vector3{0, 1.8f, -7}, officer + Vector3{0, 0.6f, 9}),
+                                LookFrom(officer + Vector3{0, 1.6f, -5}, officer + Vector3{0, 0.6f, 9})));
+  GameObject* stand = Place(e, "OfficerStandIn", nullptr, officer, 0, false);
+  OfficerFigure(e, stand);
+  t->AddDataClip(stand, cam->AddComponent<PlayableBehaviour>(), &MixShown, 6.6, kLength, 0, 0);
+  t->Evaluate();  // the first pose, before the opening first plays
 }
 
 // A camera of its own under the cut-scene's timeline object, or null when the slot has no timeline.
@@ -220,6 +267,7 @@ Timeline* CutsceneWithCamera(Engine& e, GameManager& gm, int slot, Camera*& came
 }  // namespace
 
 void BuildCutscenes(Engine& e, GameManager& gm) {
+  Opening(e, gm);
   for (int mission = 0; mission < MissionCount(); ++mission) {
     Route route;
     if (!RouteOf(gm, mission, route)) {
@@ -229,11 +277,11 @@ void BuildCutscenes(Engine& e, GameManager& gm) {
     }
     Camera* camera = nullptr;
     if (Timeline* t = CutsceneWithCamera(e, gm, IntroSlot(mission), camera)) {
-      Intro(e, *t, &camera->gameObject(), mission, route);
+      Intro(e, *t, &camera->gameObject(), mission, route, gm);
       t->Evaluate();  // the first frame's pose and fades, before the timeline first plays
     }
     if (Timeline* t = CutsceneWithCamera(e, gm, OutroSlot(mission), camera)) {
-      Outro(e, *t, &camera->gameObject(), route);
+      Outro(e, *t, &camera->gameObject(), mission, route, gm);
       t->Evaluate();
     }
   }

@@ -100,6 +100,10 @@ void BuildPlayerVehicles(Engine& e, GameManager& gm) {
   }
 }
 
+void OfficerFigure(Engine& e, GameObject* body) {
+  Figure(e, body, {0.1f, 0.15f, 0.45f, 1}, {0.85f, 0.68f, 0.52f, 1}, {0.08f, 0.08f, 0.12f, 1});
+}
+
 void BuildOnFoot(Engine& e, GameManager& gm) {
   GameObject* cam = Place(e, "Starting_Cam", nullptr, {45, 14, -75}, 0, false);
   cam->AddComponent<Camera>();
@@ -107,7 +111,7 @@ void BuildOnFoot(Engine& e, GameManager& gm) {
 
   // The character appears south of the parking lot, facing the parked vehicles.
   GameObject* character = Place(e, "ThirdPerson_Controller", nullptr, {45, 0.9f, -44}, 0, false);
-  Figure(e, character, {0.1f, 0.15f, 0.45f, 1}, {0.85f, 0.68f, 0.52f, 1}, {0.08f, 0.08f, 0.12f, 1});
+  OfficerFigure(e, character);
   character->tag = "Player";
   character->AddComponent<Collider>(ColliderShape::Capsule);
   character->AddComponent<Rigidbody>()->mass = 80;

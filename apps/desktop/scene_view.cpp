@@ -32,11 +32,13 @@ DrawItem ShapeItem(const GameObject& object, const Shape& s) {
 
 namespace {
 
-// A vehicle's own box is its body: drawn in the vehicle's look. The player's car flashes its light bar in a chase.
+// A vehicle's own box is its body, and so is a cut-scene's stand-in of a car: drawn in the vehicle's look. The player's
+// car flashes its light bar in a chase.
 bool AddVehicleBody(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
   const auto* vehicle = object.GetComponent<VehicleController>();
-  if (!vehicle || s.kind != ShapeKind::Box || object.GetComponent<Shape>() != &s) return false;
-  bool flashing = vehicle == VehicleKit::ActivePlayerVehicle() && InChase(*vehicle);
+  bool standIn = object.name.ends_with("StandIn");
+  if ((!vehicle && !standIn) || s.kind != ShapeKind::Box || object.GetComponent<Shape>() != &s) return false;
+  bool flashing = vehicle && vehicle == VehicleKit::ActivePlayerVehicle() && InChase(*vehicle);
   art::AddVehicle(art::LookOf(object, s.color), ShapeItem(object, s).model, flashing, time, items);
   return true;
 }

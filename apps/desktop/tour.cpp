@@ -131,7 +131,7 @@ stop pause
 click GameManager.pausepanel/1
 wait 1
 
-# Mission 1: to the finish.
+# Mission 1: to the finish. Each drive ends where it would in play: the car at its finish, or behind the car it rams.
 enter GameManager.Playerr[0] tag:MCP_1
 frames 2
 stop mission1-offer
@@ -147,6 +147,7 @@ input throttle 1
 wait 1.5
 stop mission1-drive
 input throttle 0
+pose GameManager.Playerr[0] 3.5 0.8 165 0 0 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[0]/2
 wait 4
 stop mission1-outro
@@ -179,7 +180,9 @@ stop mission2-night-drive
 input throttle 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[1]/2
 frames 2
-collide GameManager.Playerr[0] GameManager.ai_car[1] 2 0 0
+pose GameManager.ai_car[1] -140 0.8 3.5 0 270 0
+pose GameManager.Playerr[0] -134.5 0.8 3.5 0 270 0
+collide GameManager.Playerr[0] GameManager.ai_car[1] -137.5 0.8 3.5
 wait 4
 stop mission2-outro
 wait 30
@@ -207,6 +210,7 @@ input throttle 1
 wait 1.5
 stop mission3-drive
 input throttle 0
+pose GameManager.Playerr[0] 3.5 0.8 -185 0 180 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[2]/2
 wait 4
 stop mission3-outro
@@ -226,6 +230,7 @@ input throttle 1
 wait 1.5
 stop mission4-night-drive
 input throttle 0
+pose GameManager.Playerr[0] 160 0.8 -20 0 180 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[3]/2
 wait 4
 stop mission4-outro
@@ -245,6 +250,7 @@ input throttle 1
 wait 1.5
 stop mission5-drive
 input throttle 0
+pose GameManager.Playerr[0] -196.5 0.8 175 0 0 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[4]/2
 wait 4
 stop mission5-outro

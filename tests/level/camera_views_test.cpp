@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "camera_lens.h"
 #include "gameplay_fixture.h"
 #include "platform/camera.h"
 #include "platform/solid_query.h"
@@ -13,30 +14,6 @@ namespace patrol::testing {
 namespace {
 
 using CameraViewsTest = GameplayTest;
-
-// A camera's view, from its world pose and lens, on a screen of the given aspect.
-struct Lens {
-  Vector3 eye;
-  Quaternion rotation;
-  float tanHalfHeight, nearClip;
-
-  // The four corners of the near plane on a screen `aspect` wide per unit of height.
-  std::vector<Vector3> NearCorners(float aspect) const {
-    std::vector<Vector3> corners;
-    float h = nearClip * tanHalfHeight, w = h * aspect;
-    for (float x : {-w, w})
-      for (float y : {-h, h}) corners.push_back(eye + rotation * Vector3{x, y, nearClip});
-    return corners;
-  }
-  bool InFrame(const Vector3& point, float aspect) const {
-    Vector3 p = rotation.Inverse() * (point - eye);
-    return p.z > nearClip && std::fabs(p.y / p.z) <= tanHalfHeight && std::fabs(p.x / p.z) <= tanHalfHeight * aspect;
-  }
-};
-
-Lens LensOf(const Camera& c) {
-  return {c.transform().position(), c.transform().rotation(), std::tan(c.fieldOfView * kDegToRad / 2), c.nearClipPlane};
-}
 
 // What must show of the vehicle in a view: its body's centre, in the wheel view its right front wheel.
 std::vector<Vector3> MustShow(const GameObject& car, int view) {

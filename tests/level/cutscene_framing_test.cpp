@@ -1,0 +1,182 @@
+// What the cut-scene cameras frame in the gameplay scene: the opening shows the police station and then the officer
+// at the car park, each intro ends on its suspect or goal, and each outro keeps the player's car in frame with the car
+// it rammed (a stand-in where that car stopped) or with the goal it reached, wherever that was, from outside every
+// solid collider.
+#include <string>
+
+#include "camera_lens.h"
+#include "dressing/cutscene_staging.h"
+#include "gameplay_fixture.h"
+#include "level/mission_table.h"
+#include "missions/mission_panel_manager.h"
+#include "platform/colliders.h"
+#include "platform/solid_query.h"
+
+namespace patrol::testing {
+namespace {
+
+constexpr float kAspect = 16.0f / 9;
+
+const Camera& CameraOf(GameObject& timelineObject) {
+  const Camera* c = timelineObject.GetComponentInChildren<Camera>();
+  if (!c) c = timelineObject.GetComponent<Camera>();
+  EXPECT_NE(c, nullptr) << timelineObject.name;
+  return *c;
+}
+
+GameObject* ChildNamed(GameObject& parent, const std::string& name) {
+  for (size_t i = 0; i < parent.childCount(); ++i)
+    if (parent.child(i)->name == name) return parent.child(i);
+  return nullptr;
+}
+
+class CutsceneFramingTest : public GameplayTest {
+ protected:
+  // Seated in the first police car with its engine running, then mission `k` started from the phone and its intro
+  // skipped.
+  void DriveMission(int k) {
+    Run(14.5);
+    GameManager::activePlayerIndex = 0;
+    gm().OnCarEnter();
+    Run(2.1);
+    gm().StartEngine();
+    MissionPanelManager::Instance->StartMission(k);
+    Run(5.1);
+    gm().skip();
+    Run(0.5);
+  }
+  GameObject& PlayerCar() { return *gm().players[0]; }
+  GameObject& MissionRoot(int k) { return *MissionPanelManager::Instance->missions[static_cast<size_t>(k)]; }
+  static void Pose(GameObject& o, Vector3 at, float heading) {
+    o.transform.SetPosition(at);
+    o.transform.SetEulerAngles({0, heading, 0});
+  }
+  // Plays the outro of mission `k` from the drive's end, checking at every half second that the points `shown`
+  // gives are in frame and that the camera stands clear.
+  template <class Shown>
+  void ExpectOutroFrames(int k, Shown shown) {
+    Run(3.05);  // a second's wait and the 2-second black cut
+    GameObject& outro = *gm().timelines[static_cast<size_t>(OutroSlot(k))];
+    ASSERT_TRUE(outro.activeInHierarchy()) << k;
+    const Camera& camera = CameraOf(outro);
+    for (double t = 0.5; t < Missions()[static_cast<size_t>(k)].outroSeconds - 0.5; t += 0.5) {
+      Run(0.5);
+      Lens lens = LensOf(camera);
+      std::string where = "mission " + std::to_string(k) + " at " + std::to_string(t) + " s";
+      EXPECT_FALSE(InsideAnySolid(*app.engine(), lens.eye)) << where;
+      for (const auto& [what, point] : shown()) EXPECT_TRUE(lens.InFrame(point, kAspect)) << where << ": " << what;
+    }
+  }
+};
+
+struct RamCase {
+  const char* where;
+  Vector3 target;
+  float heading;
+};
+
+TEST_F(CutsceneFramingTest, RamOutroFramesTheRammedCarWhereItStoppedAndThePlayersCar) {
+  const RamCase cases[] = {{"on the boulevard heading west", {-140, 0.8f, 3.5f}, 270},
+                           {"on the avenue heading north", {3.5f, 0.8f, 60}, 0}};
+  for (const RamCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (&c != cases) app.Start("Gameplay");
+    DriveMission(1);
+    GameObject& root = MissionRoot(1);
+    app.engine()->TriggerEnter(*PlayerCar().GetComponent<Collider>(),
+                               *ChildNamed(root, "CarOnZone")->GetComponentInChildren<Collider>());
+    GameObject& target = *gm().ai_car[1];
+    Vector3 back = Quaternion::Euler(0, c.heading, 0) * Vector3{0, 0, -5.5f};
+    Pose(target, c.target, c.heading);
+    Pose(PlayerCar(), c.target + back, c.heading);
+    app.engine()->CollisionEnter(*PlayerCar().GetComponent<Collider>(), *target.GetComponent<Collider>(),
+                                 c.target + back * 0.5f);
+    Run(1);
+    Vector3 stopped = target.transform.position();
+    auto* staging = gm().timelines[static_cast<size_t>(OutroSlot(1))]->GetComponent<OutroStaging>();
+    ASSERT_NE(staging, nullptr);
+    ExpectOutroFrames(1, [&] {
+      return std::vector<std::pair<std::string, Vector3>>{{"stand-in", staging->standIn->transform.position()},
+                                                          {"player's car", PlayerCar().transform.position()}};
+    });
+    EXPECT_FALSE(target.activeInHierarchy()) << "the rammed car itself is hidden in the outro";
+    ASSERT_TRUE(staging->standIn->activeInHierarchy());
+    EXPECT_LT((staging->standIn->transform.position() - stopped).Magnitude(), 2.0f);
+    EXPECT_EQ(staging->standIn->tag, "car1") << "drawn as the car it stands for";
+  }
+}
+
+struct FinishCase {
+  int mission;
+  float heading;
+};
+
+TEST_F(CutsceneFramingTest, FinishOutroFramesThePlayersCarAtItsGoal) {
+  const FinishCase cases[] = {{0, 0}, {3, 180}, {4, 0}};
+  for (const FinishCase& c : cases) {
+    SCOPED_TRACE(c.mission);
+    if (&c != cases) app.Start("Gameplay");
+    DriveMission(c.mission);
+    GameObject* goal = ChildNamed(MissionRoot(c.mission), "Finish");
+    ASSERT_NE(goal, nullptr);
+    Vector3 at = goal->transform.position();
+    Pose(PlayerCar(), {at.x, 0.8f, at.z - 3}, c.heading);
+    app.engine()->TriggerEnter(*PlayerCar().GetComponent<Collider>(), *goal->GetComponentInChildren<Collider>());
+    Vector3 ground{at.x, 0, at.z};
+    ExpectOutroFrames(c.mission, [&] {
+      return std::vector<std::pair<std::string, Vector3>>{{"player's car", PlayerCar().transform.position()},
+                                                          {"goal", ground}};
+    });
+  }
+}
+
+// Evaluated at chosen times without playing: the timeline's clips pose its camera as they would in play.
+Lens LensAt(Timeline& t, const Camera& camera, double time) {
+  t.time = time;
+  t.Evaluate();
+  return LensOf(camera);
+}
+
+TEST_F(CutsceneFramingTest, IntrosEndOnTheSuspectOrTheGoal) {
+  for (int k = 0; k < MissionCount(); ++k) {
+    GameObject& intro = *gm().timelines[static_cast<size_t>(IntroSlot(k))];
+    auto* timeline = intro.GetComponent<Timeline>();
+    const MissionRow& m = Missions()[static_cast<size_t>(k)];
+    Vector3 subject = m.aiCars.empty() ? m.finish : m.aiCars[0].position;
+    subject.y = 0.5f;
+    for (double s = 0.65; s <= 1.0; s += 0.05) {
+      Lens lens = LensAt(*timeline, CameraOf(intro), timeline->duration * s);
+      EXPECT_TRUE(lens.InFrame(subject, kAspect)) << "mission " << k << " at " << s;
+      EXPECT_FALSE(InsideAnySolid(*app.engine(), lens.eye)) << "mission " << k << " at " << s;
+    }
+    // The suspects wait as stand-ins; the cars themselves come out later.
+    int standIns = 0;
+    for (size_t i = 0; i < intro.childCount(); ++i) standIns += intro.child(i)->name.ends_with("StandIn");
+    EXPECT_EQ(standIns, static_cast<int>(m.aiCars.size())) << k;
+  }
+}
+
+TEST_F(CutsceneFramingTest, OpeningShowsTheStationThenTheOfficerAtTheCarPark) {
+  GameObject& start = *gm().Starting_Cam;
+  auto* timeline = start.GetComponent<Timeline>();
+  ASSERT_NE(timeline, nullptr);
+  GameObject* lot = app.engine()->FindByName("StationLot");
+  ASSERT_NE(lot, nullptr);
+  for (double t : {0.0, 2.0, 4.0})
+    EXPECT_TRUE(LensAt(*timeline, CameraOf(start), t).InFrame(lot->transform.position(), kAspect)) << t;
+  GameObject* officer = app.engine()->FindByName("OfficerStandIn");
+  ASSERT_NE(officer, nullptr);
+  for (double t : {7.0, 8.0, 8.9}) {
+    Lens lens = LensAt(*timeline, CameraOf(start), t);
+    EXPECT_TRUE(officer->activeInHierarchy()) << t;
+    EXPECT_TRUE(lens.InFrame(officer->transform.position(), kAspect)) << t;
+    EXPECT_TRUE(lens.InFrame(gm().ThirdPerson_Controller->transform.position(), kAspect)) << "where the player appears";
+  }
+  // The stand-in goes with the opening; the officer himself then stands in its place.
+  Run(10.5);
+  EXPECT_FALSE(officer->activeInHierarchy());
+  EXPECT_TRUE(gm().ThirdPerson_Controller->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace patrol::testing

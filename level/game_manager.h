@@ -147,4 +147,10 @@ class GameManager : public Behaviour {
   float intensity = 1.2f;
 };
 
+// The level controller a behaviour was wired to by the scene builder; for a behaviour added by hand (a scenario's
+// add), which has none, the scene's own through its static instance.
+inline GameManager* WiredOrSceneLevel(const Ref<GameManager>& wired) {
+  return wired ? wired.get() : GameManager::instance.get();
+}
+
 }  // namespace patrol

@@ -79,7 +79,7 @@ void Player::OnTriggerEnter(Collider& other) {
   if (mission >= 0) {
     if (MissionCycle* cycle = MissionCycle::Current()) cycle->ShowMissionFromTrigger(mission);
   }
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = WiredOrSceneLevel(level);
   if (o.CompareTag("Player_Spwan") && gm) {
     SetActive(gm->screen.phoneButton, false);
     SetActive(gm->screen.phone, false);
@@ -92,7 +92,7 @@ void Player::OnTriggerEnter(Collider& other) {
 void Player::OnTriggerExit(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.CompareTag("Player_Spwan")) {
-    if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.phoneButton, true);
+    if (GameManager* gm = WiredOrSceneLevel(level)) SetActive(gm->screen.phoneButton, true);
   }
   int mission = MissionOfZone(o.tag);
   if (mission < 0) return;
@@ -120,7 +120,7 @@ Sequence Player::ColliderOff(Ref<GameObject> prop) {
 }
 
 void Player::ReachFinish(GameObject& finish) {
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = WiredOrSceneLevel(level);
   if (!gm) return;
   for (int k = 0; k < MissionCount(); ++k) {
     MissionGoal goal = Missions()[k].goal;
@@ -142,7 +142,7 @@ void Player::ReachFinish(GameObject& finish) {
 }
 
 void Player::ShowMissionCar() {
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = WiredOrSceneLevel(level);
   if (!gm) return;
   for (int k = 0; k < MissionCount(); ++k)
     if (Missions()[k].carOnZone && LevelRunning(*gm, k))
@@ -208,7 +208,7 @@ void Player::StopThisVehicle(float drag) { StopCar(&gameObject(), drag); }
 
 void Player::EndDrive() {
   StopThisVehicle(2);
-  if (GameManager* gm = GameManager::instance.get()) {
+  if (GameManager* gm = WiredOrSceneLevel(level)) {
     SetActive(gm->screen.drivingControls, false);
     SetActive(gm->gameplaymusic, false);
   }
@@ -219,17 +219,17 @@ void Player::EndDrive() {
 
 Sequence Player::finish1() {
   for (int k = 0; k < MissionCount(); ++k) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager* gm = WiredOrSceneLevel(level);
     if (!gm) co_return;
     if (!LevelRunning(*gm, k)) continue;
     const MissionRow& mission = Missions()[k];
     co_await Wait(1);
 
-    if (!(gm = GameManager::instance.get())) co_return;
+    if (!(gm = WiredOrSceneLevel(level))) co_return;
     SetActive(gm->screen.blackPanel, true);
     co_await Wait(2);
 
-    if (!(gm = GameManager::instance.get())) co_return;
+    if (!(gm = WiredOrSceneLevel(level))) co_return;
     SetActive(ListEntry(gm->timelines, OutroSlot(k), "timelines"), true);
     for (size_t car = 0; car < mission.aiCars.size(); ++car)
       if (mission.aiCars[car].hiddenInOutro)
@@ -238,7 +238,7 @@ Sequence Player::finish1() {
     SetActive(gm->screen.blackPanel, false);
     co_await Wait(OutroSeconds(*gm, k));
 
-    if (!(gm = GameManager::instance.get())) co_return;
+    if (!(gm = WiredOrSceneLevel(level))) co_return;
     SetActive(gm->VehicleCamera, true);
     if (k == 0) Log::Info(kFirstOutroEndLine);
     SetActive(ListEntry(gm->timelines, OutroSlot(k), "timelines"), false);

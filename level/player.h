@@ -8,6 +8,8 @@
 
 namespace patrol {
 
+class GameManager;
+
 class Player : public Behaviour {
   PATROL_CLASS(Player)
  public:
@@ -16,7 +18,8 @@ class Player : public Behaviour {
   int targetContacts = 0;  // target-car contacts of this vehicle
   std::string newTag;      // given to a rammed target car
   Ref<Text> TagText;
-  Ref<GameObject> Man;  // thrown when a car tagged "car0" is rammed
+  Ref<GameObject> Man;     // thrown when a car tagged "car0" is rammed
+  Ref<GameManager> level;  // wired by the scene builder
 
   void Start() override;
   void OnTriggerEnter(Collider& other) override;

@@ -16,7 +16,7 @@ const ClassInfo& PlayerTrigger::Class() {
 
 void PlayerTrigger::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
-  if (GameManager* gm = GameManager::instance.get())
+  if (GameManager* gm = WiredOrSceneLevel(level))
     gm->SetActivePlayer(playerIndex);
   else
     Log::Warning("PlayerTrigger: no level controller in the scene");
@@ -31,17 +31,17 @@ namespace {
 bool IsGetInVolume(Collider& other) {
   return other.gameObject().CompareTag("PlayerTrigger") && other.gameObject().GetComponent<PlayerTrigger>();
 }
-void ShowCarEnterButton(bool shown) {
-  if (GameManager* gm = GameManager::instance.get()) SetActive(gm->screen.getInButton, shown);
+void ShowCarEnterButton(GameManager* gm, bool shown) {
+  if (gm) SetActive(gm->screen.getInButton, shown);
 }
 }  // namespace
 
 void ThirdPersonScript::OnTriggerEnter(Collider& other) {
-  if (IsGetInVolume(other)) ShowCarEnterButton(true);
+  if (IsGetInVolume(other)) ShowCarEnterButton(WiredOrSceneLevel(level), true);
 }
 
 void ThirdPersonScript::OnTriggerExit(Collider& other) {
-  if (IsGetInVolume(other)) ShowCarEnterButton(false);
+  if (IsGetInVolume(other)) ShowCarEnterButton(WiredOrSceneLevel(level), false);
 }
 
 // --- TrafficBehavior ---

@@ -6,11 +6,14 @@
 
 namespace patrol {
 
+class GameManager;
+
 // On a player vehicle's get-in volume: tells the level controller which vehicle the player stands at.
 class PlayerTrigger : public Behaviour {
   PATROL_CLASS(PlayerTrigger)
  public:
   int playerIndex = 0;
+  Ref<GameManager> level;  // wired by the scene builder
   void OnTriggerEnter(Collider& other) override;
 };
 
@@ -18,6 +21,7 @@ class PlayerTrigger : public Behaviour {
 class ThirdPersonScript : public Behaviour {
   PATROL_CLASS(ThirdPersonScript)
  public:
+  Ref<GameManager> level;  // wired by the scene builder
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 };

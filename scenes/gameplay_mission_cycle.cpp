@@ -115,6 +115,7 @@ void BuildMissionCycle(Engine& e, GameManager& gm) {
     player->newTag = "Busted";
     player->TagText = tagText;
     player->Man = man;
+    player->level = &gm;
   }
 }
 

@@ -54,7 +54,9 @@ GameObject* PlayerVehicle(Engine& e, GameObject* root, const ParkedVehicle& v, i
 
   constexpr Vector3 kGetInSpot{-2.2f, 0, 0};  // beside the driver's door
   GameObject* getIn = Zone(e, "GetInVolume", car, kGetInSpot, {2, 2, 3}, "PlayerTrigger");
-  getIn->AddComponent<PlayerTrigger>()->playerIndex = index;
+  auto* trigger = getIn->AddComponent<PlayerTrigger>();
+  trigger->playerIndex = index;
+  trigger->level = &gm;
   // The get-in spot's marker on the ground, riding with the car until the player gets in.
   GameObject* pickPoint =
       Place(e, std::string("PickPoint") + std::to_string(index), car, kGetInSpot + Vector3{0, -v.spot.y, 0});
@@ -115,7 +117,7 @@ void BuildOnFoot(Engine& e, GameManager& gm) {
   character->tag = "Player";
   character->AddComponent<Collider>(ColliderShape::Capsule);
   character->AddComponent<Rigidbody>()->mass = 80;
-  character->AddComponent<ThirdPersonScript>();
+  character->AddComponent<ThirdPersonScript>()->level = &gm;
   gm.ThirdPerson_Controller = character;
   gm.ThirdPerson_Player = character;
   // Its own camera, behind and above it, on while it is shown.

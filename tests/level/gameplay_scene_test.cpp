@@ -2,7 +2,9 @@
 #include <set>
 
 #include "gameplay_fixture.h"
+#include "level/player.h"
 #include "level/scene_triggers.h"
+#include "missions/mission_panel_manager.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
 
@@ -17,6 +19,17 @@ TEST_F(GameplaySceneTest, EveryReferenceOfTheLevelControllerIsSet) {
     ASSERT_GT(f.count(&gm()), 0u) << f.name;
     for (size_t i = 0; i < f.count(&gm()); ++i) EXPECT_NE(f.object(&gm(), i), nullptr) << f.name << "[" << i << "]";
   }
+}
+
+// The builder hands the level to the behaviours that drive it; one it forgot would work only through the static.
+TEST_F(GameplaySceneTest, BehavioursThatDriveTheLevelAreWiredToIt) {
+  for (int i = 0; i < 4; ++i) {
+    GameObject& car = *gm().players[i];
+    EXPECT_EQ(car.GetComponent<Player>()->level.get(), &gm()) << i;
+    EXPECT_EQ(car.FindChild("GetInVolume")->GetComponent<PlayerTrigger>()->level.get(), &gm()) << i;
+  }
+  EXPECT_EQ(gm().ThirdPerson_Controller->GetComponent<ThirdPersonScript>()->level.get(), &gm());
+  EXPECT_EQ(MissionPanelManager::Instance->stage.get(), &gm().missionStage);
 }
 
 TEST_F(GameplaySceneTest, ListsHaveTheSizesTheMissionsIndex) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace patrol::physics {
 namespace {
@@ -40,27 +41,12 @@ bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, b
   return true;
 }
 
-struct Probe : btBroadphaseRayCallback {
-  btCollisionWorld& world;
+// The nearest solid hit of one segment, over the objects it is shown.
+struct RayTester {
   btVector3 from, to;
-  int mask;
-  const btCollisionObject* skip;
   SolidHit& hit;
 
-  Probe(btCollisionWorld& w, const btVector3& a, const btVector3& b, int m, const btCollisionObject* s, SolidHit& h)
-      : world(w), from(a), to(b), mask(m), skip(s), hit(h) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-    m_signs[0] = m_rayDirectionInverse[0] < 0;
-    m_signs[1] = m_rayDirectionInverse[1] < 0;
-    m_signs[2] = m_rayDirectionInverse[2] < 0;
-    m_lambda_max = dir.dot(to - from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (!(proxy->m_collisionFilterGroup & mask)) return true;
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == skip) return true;
+  void Test(const btCollisionObject* object) {
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
     if (shape->isCompound()) {
@@ -70,7 +56,6 @@ struct Probe : btBroadphaseRayCallback {
     } else {
       Piece(object, shape, pose);
     }
-    return true;
   }
 
   void Piece(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
@@ -100,13 +85,72 @@ struct Probe : btBroadphaseRayCallback {
   }
 };
 
+bool Shown(const btBroadphaseProxy* proxy, int mask, const btCollisionObject* skip) {
+  return (proxy->m_collisionFilterGroup & mask) && proxy->m_clientObject != skip;
+}
+
+struct Probe : btBroadphaseRayCallback {
+  RayTester ray;
+  int mask;
+  const btCollisionObject* skip;
+
+  Probe(const btVector3& a, const btVector3& b, int m, const btCollisionObject* s, SolidHit& h)
+      : ray{a, b, h}, mask(m), skip(s) {
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (Shown(proxy, mask, skip)) ray.Test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct Gatherer : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>& out;
+  int mask;
+  const btCollisionObject* skip;
+
+  Gatherer(std::vector<const btCollisionObject*>& o, int m, const btCollisionObject* s) : out(o), mask(m), skip(s) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (Shown(proxy, mask, skip)) out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+bool Inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+  return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() && p.z() <= hi.z();
+}
+
 }  // namespace
 
 bool CastSolidRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
                   const btCollisionObject* skip, SolidHit& hit) {
   hit = SolidHit{};
-  Probe probe(world, from, to, mask, skip, hit);
+  Probe probe(from, to, mask, skip, hit);
   world.getBroadphase()->rayTest(from, to, probe);
+  return hit.object != nullptr;
+}
+
+void SolidsNear::Gather(const btVector3& lo, const btVector3& hi) {
+  lo_ = lo;
+  hi_ = hi;
+  near_.clear();
+  Gatherer gather(near_, mask_, skip_);
+  world_.getBroadphase()->aabbTest(lo, hi, gather);
+  gathered_ = true;
+}
+
+bool SolidsNear::Cast(const btVector3& from, const btVector3& to, SolidHit& hit) const {
+  if (!gathered_ || !Inside(from, lo_, hi_) || !Inside(to, lo_, hi_))
+    return CastSolidRay(world_, from, to, mask_, skip_, hit);
+  hit = SolidHit{};
+  RayTester ray{from, to, hit};
+  for (const btCollisionObject* object : near_) ray.Test(object);
   return hit.object != nullptr;
 }
 

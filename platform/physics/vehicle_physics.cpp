@@ -10,15 +10,33 @@
 namespace patrol::physics {
 namespace {
 
-// Wheel rays meet solid ground and bodies, never triggers and never their own chassis.
+// Wheel rays meet solid ground and bodies, never triggers and never their own chassis; the solids near the car
+// are gathered once a step for all four.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis)
+      : near_(world, group::kStatic | group::kDynamic | group::kKinematic, chassis) {}
+
+  // Gathers the solids near the rays the wheels will cast from the chassis' pose this step.
+  void Prepare(const btRaycastVehicle& vehicle, const btTransform& chassis) {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      const btVector3 from = chassis(w.m_chassisConnectionPointCS);
+      const btVector3 to =
+          from + chassis.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo.setMin(from);
+      lo.setMin(to);
+      hi.setMax(from);
+      hi.setMax(to);
+    }
+    const btVector3 slack(kSlack, kSlack, kSlack);
+    near_.Gather(lo - slack, hi + slack);
+  }
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     SolidHit hit;
-    if (!CastSolidRay(world_, from, to, group::kStatic | group::kDynamic | group::kKinematic, chassis_, hit))
-      return nullptr;
+    if (!near_.Cast(from, to, hit)) return nullptr;
     result.m_hitPointInWorld = hit.point;
     result.m_hitNormalInWorld = hit.normal;
     result.m_distFraction = hit.fraction;
@@ -26,8 +44,8 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  btCollisionWorld& world_;
-  const btCollisionObject* chassis_;
+  static constexpr btScalar kSlack = 0.05f;  // metres round the rays, for rounding
+  SolidsNear near_;
 };
 
 // Below this speed (m/s, and rad/s turning) a car standing idle counts as still, and may sleep.
@@ -175,6 +193,7 @@ void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
             [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
   for (Car* car : driving) {
     Drive(*car, step);
+    car->raycaster->Prepare(*car->vehicle, car->body->getCenterOfMassTransform());
     car->vehicle->updateVehicle(btScalar(step));
   }
 }

@@ -73,6 +73,16 @@ TEST(SolidRay, MeetsTheNearestSolidFaceWithItsNormal) {
     SolidHit hit;
     bool got = CastSolidRay(w.world, c.from, c.to, kSolids, nullptr, hit);
     ASSERT_EQ(got, c.object != nullptr) << c.from.x() << " " << c.from.y();
+    // The same ray among the solids gathered round it gives the same answer.
+    SolidsNear near(w.world, kSolids, nullptr);
+    btVector3 lo = c.from, hi = c.from;
+    lo.setMin(c.to);
+    hi.setMax(c.to);
+    near.Gather(lo, hi);
+    SolidHit nearHit;
+    EXPECT_EQ(near.Cast(c.from, c.to, nearHit), got);
+    EXPECT_EQ(nearHit.object, hit.object);
+    EXPECT_EQ(nearHit.fraction, hit.fraction);
     if (!got) continue;
     EXPECT_EQ(hit.object, c.object);
     EXPECT_NEAR(hit.point.y(), c.y, 0.02f);
@@ -92,6 +102,25 @@ TEST(SolidRay, SkipsItsOwnChassisAndWhatTheMaskLeavesOut) {
   ASSERT_TRUE(CastSolidRay(w.world, {0, 3, 0}, {0, -1, 0}, kSolids, chassis, hit));
   EXPECT_NEAR(hit.point.y(), 0, 0.01f);
   EXPECT_FALSE(CastSolidRay(w.world, {0, 3, 0}, {0, -1, 0}, group::kKinematic, nullptr, hit));
+}
+
+// Solids gathered round one place answer rays there; a ray reaching out of the gathered box is cast through
+// the whole world instead.
+TEST(SolidRay, SolidsGatheredRoundAPlaceAnswerOnlyRaysInsideIt) {
+  RayWorld w;
+  w.Add(std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50)), At({0, -0.5f, 0}), group::kStatic);
+  btCollisionObject* chassis =
+      w.Add(std::make_unique<btBoxShape>(btVector3(1, 0.5f, 2)), At({0, 1, 0}), group::kDynamic);
+  btCollisionObject* other =
+      w.Add(std::make_unique<btBoxShape>(btVector3(1, 0.5f, 2)), At({20, 1, 0}), group::kDynamic);
+  SolidsNear near(w.world, kSolids, chassis);
+  near.Gather({-2, -1, -3}, {2, 2, 3});
+  SolidHit hit;
+  ASSERT_TRUE(near.Cast({1, 1, 2}, {1, -0.5f, 2}, hit));  // under its own chassis, onto the ground
+  EXPECT_EQ(hit.object, w.objects[0].get());
+  EXPECT_NEAR(hit.point.y(), 0, 0.01f);
+  ASSERT_TRUE(near.Cast({20, 3, 0}, {20, -1, 0}, hit));  // out of the box: the other car, found all the same
+  EXPECT_EQ(hit.object, other);
 }
 
 }  // namespace

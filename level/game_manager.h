@@ -3,8 +3,10 @@
 // navigation out of the scene, and the driving display with its small controls.
 #include <vector>
 
+#include "level/intro_skip.h"
 #include "level/level_mission_stage.h"
 #include "level/level_screen.h"
+#include "level/mission_reward.h"
 #include "level/vehicle_entry.h"
 #include "platform/reflect.h"
 #include "platform/render_settings.h"
@@ -26,6 +28,8 @@ class GameManager : public Behaviour {
   LevelMissionStage missionStage{*this};
   // Getting in and the engine, behind the operations of the same names.
   VehicleEntry entry{*this};
+  MissionReward reward{*this};
+  IntroSkip introSkip{*this};
   Ref<GameObject> ThirdPerson_Controller;
   Ref<GameObject> Starting_Cam;
   List players;
@@ -125,8 +129,6 @@ class GameManager : public Behaviour {
 
  private:
   Sequence StartAnim();
-  Sequence ADPanel();
-  Sequence AfterFiveSkip();
   Sequence NextLevelRoutine();
   Sequence HomeRoutine();
   Sequence RestartRoutine();

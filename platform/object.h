@@ -93,6 +93,9 @@ class GameObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   Transform transform{this};
+  // Never moves nor changes its colliders once built (buildings, walls): the physics places them only when the
+  // hierarchy changes, not every step.
+  bool isStatic = false;
 
   GameObject(Engine& engine, std::string name);
   ~GameObject() override;

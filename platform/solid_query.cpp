@@ -46,25 +46,6 @@ float SlabEntry(const Vector3& origin, const Vector3& dir, const Vector3& half, 
   return enter;
 }
 
-// The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
-// asking several times a frame do not walk the whole scene each time.
-struct Gathered {
-  uint64_t version = 0;
-  std::vector<Ref<Collider>> colliders;
-};
-
-const std::vector<Ref<Collider>>& ActiveColliders(const Engine& engine) {
-  static Gathered gathered;
-  if (gathered.version == engine.structureVersion()) return gathered.colliders;
-  gathered.colliders.clear();
-  engine.ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (Collider* c : o.GetComponents<Collider>()) gathered.colliders.emplace_back(c);
-  });
-  gathered.version = engine.structureVersion();
-  return gathered.colliders;
-}
-
 // Where an object stands in the world, walked once from the root down: the same sums as its transform's, without
 // the transform's walk up the parents again for every level.
 struct WorldPose {
@@ -86,11 +67,16 @@ WorldPose PoseOf(const GameObject& o) {
 
 float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// A cheap first look before the exact test in the collider's own axes: false only when the collider surely lies
-// away from the world segment from `origin` along the unit `dir` for `length` (a point when `length` is 0). The
-// ball round the collider is centred on its object's position and reaches past its centre offset and its corners,
-// with room to spare for rounding. A collider squashed flat on an axis is always looked at exactly.
-bool MayTouch(const Collider& c, const Vector3& origin, const Vector3& dir, float length) {
+// A ball round a collider for a cheap first look before the exact test in the collider's own axes. It is centred on
+// its object's position and reaches past its centre offset and its corners, with room to spare for rounding; a
+// collider squashed flat on an axis has none and is always looked at exactly.
+struct Ball {
+  Vector3 centre;
+  float reach = 0;
+  bool exact = false;
+};
+
+Ball BallOf(const Collider& c) {
   // The pose of the collider's own object without its rotation, which a ball does not need.
   const GameObject& o = c.gameObject();
   Vector3 position = o.transform.localPosition, s = o.transform.localScale;
@@ -99,15 +85,51 @@ bool MayTouch(const Collider& c, const Vector3& origin, const Vector3& dir, floa
     position = up.position + up.rotation * Scale(up.scale, position);
     s = Scale(up.scale, s);
   }
-  if (s.x == 0 || s.y == 0 || s.z == 0) return true;
+  if (s.x == 0 || s.y == 0 || s.z == 0) return {position, 0, true};
   const Vector3 half = HalfExtents(c);
   const Vector3 abs{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
   const Vector3 corner = Scale(half, abs), offset = Scale(c.center, abs);
-  const float reach = (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f;
-  const Vector3 toObject = position - origin;
+  return {position, (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f, false};
+}
+
+// False only when the collider surely lies away from the world segment from `origin` along the unit `dir` for
+// `length` (a point when `length` is 0).
+bool MayTouch(const Ball& ball, const Vector3& origin, const Vector3& dir, float length) {
+  if (ball.exact) return true;
+  const Vector3 toObject = ball.centre - origin;
   const float along = std::clamp(Dot(toObject, dir), 0.0f, length);
   const Vector3 gap = toObject - dir * along;
-  return Dot(gap, gap) <= reach * reach;
+  return Dot(gap, gap) <= ball.reach * ball.reach;
+}
+
+// The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
+// asking several times a frame do not walk the whole scene each time. The balls of objects that never move are
+// worked out once with them.
+struct Gathered {
+  uint64_t version = 0;
+  struct Entry {
+    Ref<Collider> collider;
+    bool fixed;  // its object never moves: `ball` holds
+    Ball ball;
+  };
+  std::vector<Entry> entries;
+};
+
+const std::vector<Gathered::Entry>& ActiveColliders(const Engine& engine) {
+  static Gathered gathered;
+  if (gathered.version == engine.structureVersion()) return gathered.entries;
+  gathered.entries.clear();
+  engine.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (Collider* c : o.GetComponents<Collider>())
+      gathered.entries.push_back({Ref<Collider>(c), o.isStatic, o.isStatic ? BallOf(*c) : Ball{}});
+  });
+  gathered.version = engine.structureVersion();
+  return gathered.entries;
+}
+
+bool MayTouch(const Gathered::Entry& e, const Vector3& origin, const Vector3& dir, float length) {
+  return MayTouch(e.fixed ? e.ball : BallOf(*e.collider.get()), origin, dir, length);
 }
 
 }  // namespace
@@ -131,10 +153,10 @@ bool InsideCollider(const Collider& c, const Vector3& point) {
 }
 
 bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
-  for (const Ref<Collider>& ref : ActiveColliders(engine)) {
-    const Collider* c = ref.get();
-    if (c && Solid(*c) && !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(*c, point, {}, 0) &&
-        InsideCollider(*c, point))
+  for (const Gathered::Entry& e : ActiveColliders(engine)) {
+    const Collider* c = e.collider.get();
+    if (c && (!e.fixed || MayTouch(e.ball, point, {}, 0)) && Solid(*c) &&
+        !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(e, point, {}, 0) && InsideCollider(*c, point))
       return true;
   }
   return false;
@@ -143,10 +165,11 @@ bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject
 float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3& dir, float maxDistance,
                       const GameObject* ignore) {
   float nearest = maxDistance;
-  for (const Ref<Collider>& ref : ActiveColliders(engine)) {
-    const Collider* c = ref.get();
-    if (!c || !Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) continue;
-    if (!MayTouch(*c, origin, dir, nearest)) continue;
+  for (const Gathered::Entry& e : ActiveColliders(engine)) {
+    const Collider* c = e.collider.get();
+    if (!c || (e.fixed && !MayTouch(e.ball, origin, dir, nearest))) continue;  // most of the town is far away
+    if (!Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) continue;
+    if (!e.fixed && !MayTouch(e, origin, dir, nearest)) continue;
     const Transform& t = c->transform();
     Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
     Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;

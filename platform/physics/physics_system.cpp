@@ -164,7 +164,9 @@ void PhysicsSystem::Sweep(Engine& engine) {
   }
   bodies_.clear();
   riders_.clear();
-  for (Wanted& w : wanted_) Reconcile(w, restructured);
+  // What never moves is brought up to date only when the hierarchy changed.
+  for (Wanted& w : wanted_)
+    if (restructured || w.role != Role::Static || !w.frame->isStatic) Reconcile(w, restructured);
   if (restructured) {
     RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
     contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
@@ -225,6 +227,12 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
     RemoveFromWorld(*po);
     objects_.erase(it);
     po = nullptr;
+  }
+  if (po && w.role == Role::Static && w.frame->isStatic && po->colliders.size() == 1 &&
+      po->colliders[0].get() == w.colliders[0]) {
+    po->seen = sweep_;  // in the world already, where it stays
+    if (restructured) inWorld_.insert(w.colliders[0]);
+    return;
   }
   std::vector<ShapeKey> keys;
   keys.reserve(w.colliders.size());

@@ -296,6 +296,31 @@ TEST(PhysicsContacts, AnOffCentreBoxStandsAtItsCentre) {
   }
 }
 
+// A wall marked as never moving is placed only when the hierarchy changes: it stops the ball all the same, leaves the
+// world when hidden and is back when shown.
+TEST(PhysicsContacts, AStaticWallStopsABallAndLeavesAndComesBackWithTheHierarchy) {
+  PhysicsFixture f;
+  GameObject *wall = nullptr, *ball = nullptr;
+  f.Launch([&](Engine& e) {
+    wall = PhysicsFixture::Fixed(e, "wall", {0, 0, 5}, {10, 10, 1}, false);
+    wall->isStatic = true;
+    ball = PhysicsFixture::Body(e, "ball", {});
+  });
+  PhysicsFixture::Rb(ball).velocity = {0, 0, 5};
+  f.Run(1.5);
+  EXPECT_LT(ball->transform.position().z, 4.6f);
+  EXPECT_EQ(PhysicsFixture::Events(wall), V{"collide ball"});
+  wall->SetActive(false);
+  PhysicsFixture::Rb(ball).velocity = {0, 0, 5};
+  f.Run(1.5);
+  EXPECT_GT(ball->transform.position().z, 6);  // through where the wall stood
+  wall->SetActive(true);
+  PhysicsFixture::Rb(ball).velocity = {0, 0, -5};
+  f.Run(2);
+  EXPECT_GT(ball->transform.position().z, 5.4f);  // stopped again on its far side
+  EXPECT_EQ(PhysicsFixture::Events(wall), (V{"collide ball", "collide ball"}));
+}
+
 // A ball resting inside a zone leaves the world in several ways; each ends the overlap at once.
 struct LeaveCase {
   const char* how;

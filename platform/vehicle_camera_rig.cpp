@@ -62,7 +62,14 @@ void VehicleCameraRig::NextView() {
 
 void VehicleCameraRig::PlaceFixed(const Vector3& at, const Vector3& ahead, const Vector3& right) {
   if (!fixedPointSet_ || Vector3::Distance(fixedPoint_, at) > kFixedFarthest) {
-    fixedPoint_ = at + ahead * kFixedAhead + right * kFixedAside + Vector3{0, kFixedHeight, 0};
+    // Taken where the car can be seen from: a wall or a building on the way to the spot brings it nearer, and the
+    // other side of the road is taken when that leaves more room.
+    auto spot = [&](float side) {
+      return PulledIn(at, at + ahead * kFixedAhead + right * (side * kFixedAside) + Vector3{0, kFixedHeight, 0},
+                      followed->gameObject());
+    };
+    Vector3 onRight = spot(1), onLeft = spot(-1);
+    fixedPoint_ = Vector3::Distance(onRight, at) + 0.01f >= Vector3::Distance(onLeft, at) ? onRight : onLeft;
     fixedPointSet_ = true;
   }
   transform().SetPositionAndRotation(fixedPoint_, LookRotation(at - fixedPoint_));
@@ -101,7 +108,8 @@ void VehicleCameraRig::Update() {
     case Cinematic: {
       float angle = static_cast<float>(Engine::Get().time().time) * kCinematicDegreesPerSecond;
       Vector3 around = Quaternion::AngleAxis(angle, {0, 1, 0}) * Vector3{0, 0, -kCinematicDistance};
-      Vector3 eye = PulledIn(roof, at + around + Vector3{0, kCinematicHeight, 0}, vehicle);
+      // Pulled in along the line it looks down, so nothing stands between it and the car.
+      Vector3 eye = PulledIn(at, at + around + Vector3{0, kCinematicHeight, 0}, vehicle);
       transform().SetPositionAndRotation(eye, LookRotation(at - eye));
       break;
     }

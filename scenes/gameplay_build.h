@@ -92,5 +92,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher);
 void BuildMissionCycle(Engine& e, GameManager& gm);
 // Looks and cut-scene clips of their own: after the mission cycle, whose figure the first intro walks.
 void BuildDressing(Engine& e, GameManager& gm);
+// The town's buildings round the map's streets, with their solid parts: last, clear of everything else on the ground.
+void BuildTown(Engine& e);
 
 }  // namespace patrol::gameplay

@@ -61,6 +61,7 @@ void BuildGameplayScene(Engine& engine) {
   BuildHud(engine, *gm, *switcher);
   BuildMissionCycle(engine, *gm);
   BuildDressing(engine, *gm);
+  BuildTown(engine);
 
   switcher->gameManager = gm;
   switcher->navigationDisplay = gm->screen.navigation->GetComponent<NavigationDisplay>();

@@ -163,31 +163,17 @@ void ReadRenderSettings(const Engine& engine, SceneView& view) {
 
 }  // namespace
 
-art::TownPlan ReadTownPlan(const Engine& engine, const std::vector<DrawItem>& items) {
+art::TownPlan ReadTownPlan(const Engine& engine) {
   art::TownPlan plan;
-  const GameObject* map = nullptr;
+  const town::TownTable* table = nullptr;
   engine.ForEachObject([&](GameObject& o) {
-    if (!map && o.name == "Map" && o.activeInHierarchy()) map = &o;
+    if (!table && o.name == "Map" && o.activeInHierarchy())
+      if (const GameObject* t = o.FindChild("Town")) table = t->GetComponent<town::TownTable>();
   });
-  if (!map) return plan;
+  if (!table) return plan;
+  static_cast<town::StreetPlan&>(plan) = table->plan;
+  plan.buildings = table->buildings;
   plan.detailed = engine.qualityLevel() > 0;
-  for (const auto& child : map->children()) {
-    const Shape* s = child->GetComponent<Shape>();
-    if (!s) continue;
-    if (child->name == "Ground") plan.groundHalf = std::max(s->size.x, s->size.z) * 0.5f;
-    if (s->kind != ShapeKind::Box || s->size.y > 0.5f || std::max(s->size.x, s->size.z) < 10) continue;
-    Vector3 p = child->transform.position() + s->offset;
-    art::GroundRect r{p.x, p.z, s->size.x, s->size.z};
-    bool lot = child->name.find("Lot") != std::string::npos || child->name.find("Access") != std::string::npos;
-    (lot ? plan.lots : plan.streets).push_back(r);
-    if (child->name == "StationLot") plan.stationLot = r;
-  }
-  // Small things standing on the ground (trees, props, markers, figures) keep their places free of buildings.
-  for (const DrawItem& item : items) {
-    Vector3 centre = item.model.TransformPoint({0, 0, 0});
-    Vector3 extent = item.model.TransformPoint({0.5f, 0.5f, 0.5f}) - centre;
-    if (std::fabs(extent.x) < 15 && std::fabs(extent.z) < 15 && centre.y < 15) plan.keepClear.push_back(centre);
-  }
   return plan;
 }
 
@@ -222,7 +208,7 @@ SceneView CollectScene(const Engine& engine) {
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
   engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, view.items); });
   ReadRenderSettings(engine, view);
-  view.town = ReadTownPlan(engine, view.items);
+  view.town = ReadTownPlan(engine);
   const Camera* cam = ViewCamera(engine);
   view.camera = cam ? CameraPose(*cam) : FramingView(view.items);
   return view;

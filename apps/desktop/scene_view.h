@@ -40,12 +40,11 @@ struct SceneView {
   Vector3 sunDirection{0.35f, -0.8f, 0.45f};  // the way the light travels
   Color sunColor{1, 0.97f, 0.9f, 1};
   bool night = false;  // the scene's night scenery is on: windows and lamps glow
-  art::TownPlan town;  // the streets the town is built round; none outside the free-roam map
+  art::TownPlan town;  // the town round the streets; none outside the free-roam map
 };
 
-// The streets and lots of the scene's map (the flat slabs under its "Map" object) and the small drawn things that
-// no building may cover.
-art::TownPlan ReadTownPlan(const Engine& engine, const std::vector<DrawItem>& items);
+// The town table of the scene's map (its streets, lots, places kept clear and buildings), at the quality level.
+art::TownPlan ReadTownPlan(const Engine& engine);
 // Every enabled shape of an active object whose renderer (if it has one) is enabled, and the settings of the running
 // scene; with no active camera, a view that frames all shapes.
 SceneView CollectScene(const Engine& engine);

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "scenes/town_plan.h"
+
 namespace patrol::desktop::art {
 namespace {
 
@@ -36,36 +38,40 @@ void Window(ArtMesh& m, const Frame& f, float x, float y, float w, float h, floa
   pane(-0.06f, 0, kWindow, glow);
 }
 
+// The solid parts of a kind of building, as the scene's town has them: what each drawing is built on.
+const std::vector<town::Block>& Parts(town::BuildingKind kind) { return town::SolidParts(kind); }
+
 }  // namespace
 
 void House(ArtMesh& m, const Frame& f, unsigned seed) {
-  const float w = 8.5f, h = 5.2f, d = 8;
-  Box(m, f, {0, h / 2, d / 2 + 2}, {w, h, d}, Pick(kWalls, seed));
-  GableRoof(m, f, {0, h / 2, d / 2 + 2}, {w + 0.6f, h, d + 0.8f}, 2.6f, Pick(kRoofs, seed / 5));
+  const auto& parts = Parts(town::BuildingKind::House);
+  const town::Block &body = parts[0], &roof = parts[1], &hedge = parts[2];
+  Box(m, f, body.centre, body.size, Pick(kWalls, seed));
+  GableRoof(m, f, body.centre, {roof.size.x, body.size.y, roof.size.z}, roof.size.y, Pick(kRoofs, seed / 5));
   Box(m, f, {-2.2f, 1.05f, 1.94f}, {1.1f, 2.1f, 0.12f}, kDoor);
   Frame front = f;  // the house stands 2 m back, behind its front garden
   front.origin = f.At({0, 0, 2});
   Window(m, front, 1.6f, 1.6f, 2.0f, 1.2f, Lit(seed, 0));
   Window(m, front, -2.2f, 3.9f, 1.4f, 1.0f, Lit(seed, 1));
   Window(m, front, 1.6f, 3.9f, 1.4f, 1.0f, Lit(seed, 2));
-  Box(m, f, {0, 0.45f, 0.4f}, {w + 1, 0.9f, 0.25f}, {0.30f, 0.52f, 0.26f, 1});  // hedge along the front garden
+  Box(m, f, hedge.centre, hedge.size, {0.30f, 0.52f, 0.26f, 1});  // hedge along the front garden
 }
 
 void Shop(ArtMesh& m, const Frame& f, unsigned seed) {
-  const float w = 12, h = 4.6f, d = 10;
-  Box(m, f, {0, h / 2, d / 2}, {w, h, d}, Pick(kWalls, seed + 2));
-  Box(m, f, {0, h + 0.3f, d / 2}, {w + 0.3f, 0.6f, d + 0.3f}, {0.55f, 0.55f, 0.55f, 1});  // parapet
-  Window(m, f, -1.5f, 1.6f, 7.5f, 2.2f, 1);  // the shop window stays lit in the evening
+  const auto& parts = Parts(town::BuildingKind::Shop);
+  Box(m, f, parts[0].centre, parts[0].size, Pick(kWalls, seed + 2));
+  Box(m, f, parts[1].centre, parts[1].size, {0.55f, 0.55f, 0.55f, 1});  // parapet
+  Window(m, f, -1.5f, 1.6f, 7.5f, 2.2f, 1);                             // the shop window stays lit in the evening
   Box(m, f, {4.2f, 1.15f, -0.06f}, {1.6f, 2.3f, 0.12f}, kDoor);
   const Color& sign = Pick(kSigns, seed);
-  Box(m, f, {0, 3.7f, -0.15f}, {w - 1, 0.9f, 0.3f}, sign, 1);
-  Box(m, f, {0, 3.0f, -1.0f}, {w, 0.12f, 2.0f}, {sign.r * 0.7f, sign.g * 0.7f, sign.b * 0.7f, 1});  // awning
+  Box(m, f, parts[2].centre, parts[2].size, sign, 1);
+  Box(m, f, parts[3].centre, parts[3].size, {sign.r * 0.7f, sign.g * 0.7f, sign.b * 0.7f, 1});  // awning
 }
 
 void ApartmentBlock(ArtMesh& m, const Frame& f, unsigned seed) {
-  const float w = 14, h = 19, d = 12;
-  Box(m, f, {0, h / 2, d / 2 + 1}, {w, h, d}, Pick(kWalls, seed + 1));
-  Box(m, f, {0, h + 0.4f, d / 2 + 1}, {w + 0.4f, 0.8f, d + 0.4f}, {0.45f, 0.45f, 0.48f, 1});
+  const auto& parts = Parts(town::BuildingKind::Flats);
+  Box(m, f, parts[0].centre, parts[0].size, Pick(kWalls, seed + 1));
+  Box(m, f, parts[1].centre, parts[1].size, {0.45f, 0.45f, 0.48f, 1});
   Box(m, f, {0, 1.2f, 0.94f}, {2.4f, 2.4f, 0.12f}, kDoor);
   Frame front = f;
   front.origin = f.At({0, 0, 1});
@@ -78,13 +84,14 @@ void ApartmentBlock(ArtMesh& m, const Frame& f, unsigned seed) {
 }
 
 void PoliceStation(ArtMesh& m, const Frame& f) {
-  const float w = 22, h = 7, d = 14;
+  const auto& parts = Parts(town::BuildingKind::PoliceStation);
+  const float w = parts[0].size.x;
   constexpr Color kBlue{0.12f, 0.25f, 0.60f, 1};
-  Box(m, f, {0, h / 2, d / 2}, {w, h, d}, {0.93f, 0.94f, 0.96f, 1});
-  Box(m, f, {0, h + 0.3f, d / 2}, {w + 0.4f, 0.6f, d + 0.4f}, kBlue);
+  Box(m, f, parts[0].centre, parts[0].size, {0.93f, 0.94f, 0.96f, 1});
+  Box(m, f, parts[1].centre, parts[1].size, kBlue);
   Box(m, f, {0, 3.2f, -0.08f}, {w, 0.5f, 0.16f}, kBlue);                           // the blue band of the force
   Box(m, f, {0, 1.3f, -0.06f}, {2.6f, 2.6f, 0.12f}, {0.20f, 0.28f, 0.40f, 1}, 1);  // glass doors
-  Box(m, f, {0, 5.9f, -0.25f}, {6, 1.1f, 0.5f}, kBlue, 0);                         // the sign board
+  Box(m, f, parts[2].centre, parts[2].size, kBlue, 0);                             // the sign board
   Box(m, f, {0, 5.9f, -0.52f}, {5, 0.5f, 0.05f}, {0.95f, 0.95f, 1, 1}, 1);         // its lit lettering strip
   Box(m, f, {-1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);      // blue lamps by the door
   Box(m, f, {1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);
@@ -101,17 +108,14 @@ void PetrolStation(ArtMesh& m, const Frame& f) {
   constexpr Color kRed{0.85f, 0.18f, 0.15f, 1}, kPost{0.85f, 0.85f, 0.85f, 1};
   Box(m, f, {0, 5.4f, 6}, {16, 0.6f, 9}, {0.95f, 0.95f, 0.95f, 1});  // the canopy over the pumps
   Box(m, f, {0, 5.0f, 6}, {16.1f, 0.25f, 9.1f}, kRed, 1);            // its lit red edge
-  for (float x : {-6.5f, 6.5f})
-    for (float z : {2.5f, 9.5f}) Box(m, f, {x, 2.5f, z}, {0.4f, 5, 0.4f}, kPost);
-  for (float x : {-3.0f, 3.0f}) {
-    Box(m, f, {x, 0.2f, 6}, {1.4f, 0.4f, 5}, {0.7f, 0.7f, 0.7f, 1});
-    Box(m, f, {x, 1.1f, 6}, {0.8f, 1.6f, 0.5f}, kRed);  // a pump
-  }
-  Box(m, f, {0, 2, 15}, {10, 4, 6}, {0.95f, 0.92f, 0.84f, 1});  // the kiosk
+  // The kiosk, the pump islands, the pumps, the canopy's posts and the price sign's post.
+  const auto& parts = Parts(town::BuildingKind::PetrolStation);
+  const Color colours[] = {{0.95f, 0.92f, 0.84f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.7f, 0.7f, 0.7f, 1}, kRed, kRed};
+  for (size_t i = 0; i < parts.size(); ++i)
+    Box(m, f, parts[i].centre, parts[i].size, i < std::size(colours) ? colours[i] : kPost);
   Frame kiosk = f;
   kiosk.origin = f.At({0, 0, 12});
   Window(m, kiosk, -2, 1.7f, 4, 1.8f, 1);
-  Box(m, f, {9.5f, 3.5f, -0.5f}, {0.3f, 7, 0.3f}, kPost);  // the price sign
   Box(m, f, {9.5f, 6.5f, -0.5f}, {2.2f, 2.2f, 0.4f}, kRed, 1);
   Box(m, f, {9.5f, 5.0f, -0.5f}, {2.2f, 0.9f, 0.4f}, {0.95f, 0.8f, 0.2f, 1}, 1);
 }

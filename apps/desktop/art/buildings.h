@@ -1,11 +1,9 @@
 #pragma once
-// The town's buildings, each built in its own frame: its front on local z = 0 facing the street, its body behind.
+// The town's buildings, each built in its own frame: its front on local z = 0 facing the street, its body behind,
+// drawn on the solid parts the scene's town gives each kind.
 #include "apps/desktop/art/art_mesh.h"
 
 namespace patrol::desktop::art {
-
-// Frontage width each kind of building takes along its street.
-inline constexpr float kHouseWidth = 11, kShopWidth = 14, kApartmentWidth = 16, kStationWidth = 24, kPetrolWidth = 22;
 
 // `seed` varies colours and which windows are lit.
 void House(ArtMesh& m, const Frame& f, unsigned seed);

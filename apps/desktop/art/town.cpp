@@ -11,62 +11,10 @@ namespace {
 
 constexpr float kRoadTop = 0.08f;  // the scene's road slabs' top
 constexpr float kKerbTop = 0.18f;  // the sidewalk's top
-constexpr float kSidewalk = 3.2f;  // sidewalk width
-constexpr float kSetBack = 1.5f;   // from the sidewalk's back edge to a building's front
-constexpr float kBuildDepth = 22;  // how deep behind its front a building may reach
 constexpr Color kPaving{0.66f, 0.66f, 0.64f, 1}, kKerb{0.80f, 0.80f, 0.78f, 1}, kPaint{0.95f, 0.95f, 0.92f, 1};
 
-unsigned Hash(float a, float b) {
-  // Multiplied as unsigned: it wraps where a signed product would overflow, and gives the same bits.
-  auto u = static_cast<unsigned>(static_cast<int>(a * 7 + 10007)) * 73856093u ^
-           static_cast<unsigned>(static_cast<int>(b * 7 + 10007)) * 19349663u;
-  return (u ^ (u >> 13)) * 0x5bd1e995u;
-}
-
-struct Span {
-  float from, to;
-};
-
-// `free` minus [cut.from, cut.to].
-std::vector<Span> Cut(const std::vector<Span>& free, Span cut) {
-  std::vector<Span> out;
-  for (const Span& s : free) {
-    if (cut.to <= s.from || cut.from >= s.to) {
-      out.push_back(s);
-      continue;
-    }
-    if (cut.from > s.from) out.push_back({s.from, cut.from});
-    if (cut.to < s.to) out.push_back({cut.to, s.to});
-  }
-  return out;
-}
-
-// One side of one street, in the street's own coordinates: u along it, v across it from its centre line.
-struct Side {
-  const GroundRect& street;
-  bool alongZ;
-  float sign;  // +1: the side of larger x (or z)
-  float half() const { return (alongZ ? street.width : street.depth) * 0.5f; }
-  float length() const { return alongZ ? street.depth : street.width; }
-  float centreU() const { return alongZ ? street.z : street.x; }
-  Vector3 At(float u, float v, float y = 0) const {
-    return alongZ ? Vector3{street.x + sign * v, y, u} : Vector3{u, y, street.z + sign * v};
-  }
-  // Away from the street, as a world direction.
-  Vector3 Out() const { return alongZ ? Vector3{sign, 0, 0} : Vector3{0, 0, sign}; }
-  Vector3 Along() const { return alongZ ? Vector3{0, 0, 1} : Vector3{1, 0, 0}; }
-  // The u-range of `r` where it overlaps the band from v0 to v1 off this side, or nothing.
-  bool Overlap(const GroundRect& r, float v0, float v1, Span& out) const {
-    float a = alongZ ? street.x + sign * v0 : street.z + sign * v0;
-    float b = alongZ ? street.x + sign * v1 : street.z + sign * v1;
-    float lo = std::min(a, b), hi = std::max(a, b);
-    float c = alongZ ? r.x : r.z, h = (alongZ ? r.width : r.depth) * 0.5f;
-    if (c + h <= lo || c - h >= hi) return false;
-    float cu = alongZ ? r.z : r.x, hu = (alongZ ? r.depth : r.width) * 0.5f;
-    out = {cu - hu, cu + hu};
-    return true;
-  }
-};
+using town::FreeSpans, town::Hash, town::kSetBack, town::kSidewalk, town::Span;
+using Side = town::StreetSide;
 
 class TownBuilder {
  public:
@@ -78,7 +26,7 @@ class TownBuilder {
       Markings(s, alongZ);
       for (float sign : {-1.0f, 1.0f}) Roadside(Side{s, alongZ, sign});
     }
-    Station();
+    for (const town::Building& b : plan_.buildings) Building(b);
     Edge();
     return std::move(pieces_);
   }
@@ -89,15 +37,7 @@ class TownBuilder {
   }
 
   std::vector<Span> Free(const Side& side, float v0, float v1, float grow, bool withLots) const {
-    float u = side.centreU(), l = side.length() * 0.5f;
-    std::vector<Span> free{{u - l, u + l}};
-    Span cut;
-    for (const GroundRect& r : plan_.streets)
-      if (&r != &side.street && side.Overlap(r, v0, v1, cut)) free = Cut(free, {cut.from - grow, cut.to + grow});
-    if (withLots)
-      for (const GroundRect& r : plan_.lots)
-        if (side.Overlap(r, v0, v1, cut)) free = Cut(free, {cut.from - 1, cut.to + 1});
-    return free;
+    return FreeSpans(plan_, side, v0, v1, grow, withLots);
   }
 
   // A dashed centre line; zebra crossings and stop lines where another street crosses.
@@ -138,10 +78,10 @@ class TownBuilder {
       Box(At(f.origin), f, {0, kKerbTop / 2 + 0.01f, -kSidewalk / 2 + 0.15f}, {len, kKerbTop + 0.02f, 0.3f}, kKerb);
       Furniture(side, span);
     }
-    bool outer = Vector3::Dot(side.At(side.centreU(), 0), side.Out()) > plan_.groundHalf * 0.5f;
+    if (!town::FacesOut(plan_, side)) return;  // the scene placed the buildings there
     float front = h + kSidewalk + kSetBack;
-    for (const Span& span : Free(side, front, front + kBuildDepth, kSidewalk + kBuildDepth, true))
-      outer ? Greenery(side, span, front) : Buildings(side, span, front);
+    for (const Span& span : Free(side, front, front + town::kBuildDepth, kSidewalk + town::kBuildDepth, true))
+      Greenery(side, span, front);
   }
 
   void Furniture(const Side& side, const Span& span) {
@@ -181,46 +121,25 @@ class TownBuilder {
     At(walk).Disc(walk, kSidewalk * 0.5f, 10, kPaving, kOnlyAtNight + 0.8f, kOnlyAtNight + 0.2f);
   }
 
-  bool Clear(Vector3 a, Vector3 b) const {
-    float x0 = std::min(a.x, b.x) - 2, x1 = std::max(a.x, b.x) + 2, z0 = std::min(a.z, b.z) - 2,
-          z1 = std::max(a.z, b.z) + 2;
-    for (const Vector3& p : plan_.keepClear)
-      if (p.x > x0 && p.x < x1 && p.z > z0 && p.z < z1) return false;
-    for (const GroundRect& r : plan_.lots)
-      if (r.x + r.width / 2 > x0 && r.x - r.width / 2 < x1 && r.z + r.depth / 2 > z0 && r.z - r.depth / 2 < z1)
-        return false;
-    return true;
-  }
+  bool Clear(Vector3 a, Vector3 b) const { return town::Clear(plan_, a, b); }
 
-  // The kind of building for a place: shops near the central crossing, blocks of flats a little further, houses
-  // beyond; the petrol station at one chosen place.
-  void Buildings(const Side& side, const Span& span, float front) {
-    for (float u = span.from + 1; u < span.to;) {
-      Vector3 at = side.At(u, front);
-      float d = std::hypot(at.x, at.z);
-      unsigned seed = Hash(at.x, at.z);
-      float width = d < 70 ? kShopWidth : (d < 150 && seed % 4 == 0) ? kApartmentWidth : kHouseWidth;
-      bool petrol = !petrolBuilt_ && side.alongZ == false && side.sign < 0 && at.x < -60 && d > 90;
-      if (petrol) width = kPetrolWidth;
-      if (u + width > span.to) break;
-      Frame f{side.At(u + width / 2, front), side.Along(), side.Out()};
-      if (!Clear(f.At({-width / 2, 0, 0}), f.At({width / 2, 0, kBuildDepth}))) {
-        Tree(At(f.origin), f.At({0, 0, 4}), 1.1f, seed);
-        u += 6;
-        continue;
-      }
-      ArtMesh& m = At(f.origin);
-      if (petrol) {
-        PetrolStation(m, f);
-        petrolBuilt_ = true;
-      } else if (width == kShopWidth) {
-        Shop(m, f, seed);
-      } else if (width == kApartmentWidth) {
-        ApartmentBlock(m, f, seed);
-      } else {
-        House(m, f, seed);
-      }
-      u += width + 1;
+  // One building of the scene's town, drawn on its solid parts; a garden is a tree.
+  void Building(const town::Building& b) {
+    Frame f{b.front, b.along, b.out};
+    ArtMesh& m = At(f.origin);
+    switch (b.kind) {
+      case town::BuildingKind::House:
+        return House(m, f, b.seed);
+      case town::BuildingKind::Shop:
+        return Shop(m, f, b.seed);
+      case town::BuildingKind::Flats:
+        return ApartmentBlock(m, f, b.seed);
+      case town::BuildingKind::PetrolStation:
+        return PetrolStation(m, f);
+      case town::BuildingKind::PoliceStation:
+        return PoliceStation(m, f);
+      case town::BuildingKind::Garden:
+        return Tree(m, f.At({0, 0, 4}), 1.1f, b.seed);
     }
   }
 
@@ -233,15 +152,6 @@ class TownBuilder {
       Vector3 b = side.At(u + 5, front + 1);
       if (Clear(b, b)) Bush(At(b), b, 0.8f);
     }
-  }
-
-  // The police station behind its lot, on the side away from the street it opens to.
-  void Station() {
-    const GroundRect& lot = plan_.stationLot;
-    if (lot.width <= 0) return;
-    float sign = lot.z < 0 ? -1.0f : 1.0f;
-    Frame f{{lot.x, 0, lot.z + sign * (lot.depth / 2 + 3)}, {1, 0, 0}, {0, 0, sign}};
-    PoliceStation(At(f.origin), f);
   }
 
   // Hills all round beyond the ground's edge, on a skirt of grass, so that the map ends in country.
@@ -267,7 +177,6 @@ class TownBuilder {
 
   const TownPlan& plan_;
   TownPieces pieces_;
-  bool petrolBuilt_ = false;
 };
 
 }  // namespace

@@ -99,6 +99,7 @@ void TownDrawer::Release() {
 void TownDrawer::Rebuild(const TownPlan& plan) {
   Release();
   builtFor_ = plan.streets;
+  builtBuildings_ = plan.buildings;
   builtDetailed_ = plan.detailed;
   for (auto& [cell, mesh] : BuildTown(plan)) {
     if (mesh.empty()) continue;
@@ -118,7 +119,8 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
 
 void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj) {
   if (!program_ || view.town.streets.empty()) return;
-  if (view.town.streets != builtFor_ || view.town.detailed != builtDetailed_) Rebuild(view.town);
+  if (view.town.streets != builtFor_ || view.town.buildings != builtBuildings_ || view.town.detailed != builtDetailed_)
+    Rebuild(view.town);
   unsigned p = program_;
   glUseProgram(p);
   glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);

@@ -28,6 +28,7 @@ class TownDrawer {
 
   unsigned program_ = 0;
   std::vector<GroundRect> builtFor_;
+  std::vector<town::Building> builtBuildings_;
   bool builtDetailed_ = true;
   std::vector<Piece> pieces_;
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <tuple>
 #include <string>
 
 #include "apps/desktop/art/buildings.h"
@@ -71,6 +73,32 @@ TEST_F(TownTest, StreetsAndLotsOfTheMapAreFoundAndKeptFree) {
     }
   }
   std::printf("town: %zu pieces, %zu vertices\n", town.size(), vertices);
+}
+
+// What is drawn is what is solid: each building of the scene's town table is drawn with the corners of its solid
+// parts, where the scene put their colliders.
+TEST_F(TownTest, EveryBuildingIsDrawnOnItsSolidParts) {
+  ASSERT_GT(plan.buildings.size(), 50u);
+  std::set<std::tuple<long, long, long>> drawn;
+  auto key = [](Vector3 p) {
+    return std::tuple{std::lround(p.x * 100), std::lround(p.y * 100), std::lround(p.z * 100)};
+  };
+  for (const auto& [cell, mesh] : art::BuildTown(plan))
+    for (size_t i = 0; i < mesh.vertices.size() / kArtVertexFloats; ++i)
+      drawn.insert(key(Position(mesh, static_cast<uint32_t>(i))));
+  size_t parts = 0;
+  for (const town::Building& b : plan.buildings)
+    for (size_t i = 0; i < town::SolidParts(b.kind).size(); ++i) {
+      if (b.kind == town::BuildingKind::House && i == 1) continue;  // the roof slopes up to its ridge
+      town::Block box = b.InWorld(town::SolidParts(b.kind)[i]);
+      ++parts;
+      for (float dx : {-0.5f, 0.5f})
+        for (float dz : {-0.5f, 0.5f}) {
+          Vector3 corner = box.centre + Vector3{box.size.x * dx, box.size.y / 2, box.size.z * dz};
+          EXPECT_TRUE(drawn.count(key(corner))) << corner.x << " " << corner.y << " " << corner.z;
+        }
+    }
+  EXPECT_GT(parts, plan.buildings.size());
 }
 
 size_t Vertices(const art::TownPieces& town, float glowAbove) {

@@ -33,6 +33,7 @@ set(PATROL_WEB_SKIPPED_TESTS
   "KeyValueStoreTest.ConfirmedWritesSurviveKill|${fork_and_kill}"
   "KeyValueStoreTest.LockOfAnotherProcessHoldsUntilItDies|${fork_and_kill}"
   "KeyValueStoreTest.SecondGameOnTheSameSaveReadsItButNeverWrites|${file_locks}"
+  "KeyValueStoreTest.OtherPathsToTheSameSaveAreTheSameSave|${file_locks}"
   "KeyValueStoreTest.FileSizeLimitOpensTheSaveReadOnlyWithoutEndingTheGame|${file_size_limit}"
   "KeyValueStoreTest.UnwritableSaveIsPlayedWithItsValues|${file_size_limit}"
   "SdkTest.ConsentThatCannotBeWrittenKeepsTheOldFile|${file_size_limit}"

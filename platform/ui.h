@@ -25,7 +25,8 @@ class Widget : public Behaviour {
 };
 
 // What an on-screen control stands for, so that keys and a gamepad find it whatever it is called.
-enum class Role { Pause, Back, CameraView, Headlights, GetIn, StartEngine, Phone };
+// Quit: the control that asks whether to leave the game (the main menu's exit).
+enum class Role { Pause, Back, CameraView, Headlights, GetIn, StartEngine, Phone, Quit };
 class ControlRole : public Widget {
  public:
   Role role = Role::Back;

@@ -123,7 +123,9 @@ void BuildMainPanel(Engine& e, GameObject* canvas, MainMenu* m, GameObject* whee
   Wire(MakeButton(e, main, "PrivacyButton", "Privacy", {1040, 316, 200, 64}), m, &MainMenu::privacy);
   Wire(MakeButton(e, main, "RateUsButton", "Rate Us", {1040, 388, 200, 64}), m, &MainMenu::Rateus);
   Wire(MakeButton(e, main, "MoreGamesButton", "More Games", {1040, 460, 200, 64}), m, &MainMenu::MoreGames);
-  Wire(MakeButton(e, main, "ExitButton", "Exit", {1040, 532, 200, 64}), m, &MainMenu::Exit);
+  Button* exitButton = MakeButton(e, main, "ExitButton", "Exit", {1040, 532, 200, 64});
+  exitButton->gameObject().AddComponent<ControlRole>(Role::Quit);  // Esc on the bare menu asks to quit
+  Wire(exitButton, m, &MainMenu::Exit);
   m->mainMenuPanel = main;
 }
 

@@ -79,7 +79,7 @@ const std::vector<Role>& RolesForKey(SDL_Keycode key) {
       {SDLK_h, {Role::Headlights}},
       {SDLK_e, {Role::GetIn, Role::StartEngine}},
       {SDLK_m, {Role::Phone}},
-      {SDLK_ESCAPE, {Role::Back, Role::Pause}},
+      {SDLK_ESCAPE, {Role::Back, Role::Pause, Role::Quit}},
   };
   static const std::vector<Role> kNone;
   auto it = kMap.find(key);

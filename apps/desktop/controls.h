@@ -29,8 +29,9 @@ InputState FromTouch(const std::vector<std::string>& held, float wheelDegrees, M
 InputState Combine(const InputState& a, const InputState& b);
 
 // The roles of the on-screen controls a key stands for, first match pressed: C view, H headlights, E get in or start
-// the engine, M phone, Esc the back control of what is on top (the pause panel's resume among them), else pause.
-// Gamepad buttons map onto the same keys: start and back are Esc, the left shoulder the phone.
+// the engine, M phone, Esc the back control of what is on top (the pause panel's resume among them), else pause,
+// else the main menu's exit, which asks whether to quit. Gamepad buttons map onto the same keys: start and back are
+// Esc, the left shoulder the phone.
 const std::vector<Role>& RolesForKey(SDL_Keycode key);
 SDL_Keycode KeyForGamepadButton(Uint8 button);
 

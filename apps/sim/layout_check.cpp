@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "apps/sim/demo.h"
 #include "apps/sim/sim_app.h"
 #include "foundation/saved_keys.h"
+#include "level/game_manager.h"
 #include "platform/ads_sdk/ads.h"
 #include "platform/ads_sdk/network.h"
 #include "platform/ads_sdk/sdk.h"
 #include "platform/canvas.h"
 #include "platform/log.h"
+#include "platform/vehicle_kit.h"
 #include "scenes/game.h"
 
 namespace patrol::sim {
@@ -146,6 +149,37 @@ struct Checker {
   }
 };
 
+// The driving screen in the states the demo's road passes in a frame: seated with the engine still off (the start
+// control shown with the touch pedals), then driving away, in each touch mode; every frame checked.
+bool CheckDrivingScreens(Checker& checker, const std::function<void(SimApp&)>& shape) {
+  constexpr double kStep = 1.0 / 60;
+  for (MobileControllerMode mode : {MobileControllerMode::TouchButtons, MobileControllerMode::SteeringWheel}) {
+    SimApp app;
+    shape(app);
+    app.store().SetInt(keys::GetInfo, 1);
+    app.Start("Gameplay");
+    VehicleKit::SetMobileController(mode);
+    const std::string touch = mode == MobileControllerMode::SteeringWheel ? "steering wheel" : "steer buttons";
+    auto run = [&](double seconds, const std::string& where) {
+      for (double t = 0; t < seconds; t += kStep) {
+        app.Frame();
+        checker.Check(*app.engine(), "Gameplay (" + where + ", " + touch + ")", nullptr);
+      }
+    };
+    run(15, "the opening and on foot");
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return false;
+    gm->SetActivePlayer(0);
+    gm->OnCarEnter();
+    run(4, "seated, engine off");
+    const GameObject* start = gm->screen.startEngineButton.get();
+    if (!start || !start->activeInHierarchy()) return false;
+    gm->StartEngine();
+    run(2, "driving");
+  }
+  return true;
+}
+
 bool ParseAspect(const char* text, float& w, float& h) {
   int a = 0, b = 0;
   char tail = 0;
@@ -190,15 +224,21 @@ int RunLayout(int argc, char** argv) {
       for (GameObject* panel : panels) checker.Check(e, where + " with " + panel->name, panel);
     }
   }
-  // The demo's road, every frame as it comes, with the banners the game shows along it.
-  SimApp::afterFrame = [&checker](SimApp& app) {
-    if (app.engine()) checker.Check(*app.engine(), "demo in " + app.engine()->activeSceneName(), nullptr);
-  };
-  Narrator::quiet = true;
-  bool roadDone = RunDemo(shape) == 0;
-  Narrator::quiet = false;
-  SimApp::afterFrame = nullptr;
-  if (!roadDone) checker.problems.push_back("demo: the road broke off");
+  if (!CheckDrivingScreens(checker, shape)) checker.problems.push_back("Gameplay: the driving screens broke off");
+  // The demo's road (the mission's drive among it), every frame as it comes, with the banners the game shows along
+  // it, once in each touch mode (held in it from each frame to the next).
+  for (MobileControllerMode mode : {MobileControllerMode::TouchButtons, MobileControllerMode::SteeringWheel}) {
+    SimApp::afterFrame = [&checker, mode](SimApp& app) {
+      if (!app.engine()) return;
+      checker.Check(*app.engine(), "demo in " + app.engine()->activeSceneName(), nullptr);
+      VehicleKit::SetMobileController(mode);
+    };
+    Narrator::quiet = true;
+    bool roadDone = RunDemo(shape) == 0;
+    Narrator::quiet = false;
+    SimApp::afterFrame = nullptr;
+    if (!roadDone) checker.problems.push_back("demo: the road broke off");
+  }
   for (const std::string& p : checker.problems) std::printf("%s\n", p.c_str());
   std::printf("layout: %zu problems\n", checker.problems.size());
   return checker.problems.empty() ? 0 : 1;

@@ -236,6 +236,8 @@ Sequence Player::finish1() {
         SetActive(ListEntry(gm->ai_car, AiCarIndex(k, static_cast<int>(car)), "ai_car"), false);
     SetActive(gm->VehicleCamera, false);
     SetActive(gm->screen.blackPanel, false);
+    // The drive's instructions are done with: not over the outro nor behind the completion panel.
+    SetActive(ListEntryOrNull(gm->screen.instructions, k), false);
     co_await Wait(OutroSeconds(*gm, k));
 
     if (!(gm = WiredOrSceneLevel(level))) co_return;

@@ -11,11 +11,23 @@
 namespace patrol::physics {
 namespace {
 
-// Another car as the AI sees it.
+// Another car as the AI sees it, its pose worked out once a sync.
 struct Seen {
   const Transform* transform;
-  Vector3 at, forward, velocity;
+  Vector3 at, forward, right, velocity;
   size_t order;  // in the scene's order of bodies: breaks ties the same way wherever the cars were allocated
+};
+
+// A junction and its centre, worked out once a sync.
+struct Crossing {
+  const Junction* junction;
+  Vector3 centre;
+
+  // As Junction::Contains, from the centre found once.
+  bool Contains(const Vector3& point) const {
+    const float reach = junction->halfSize;
+    return std::fabs(point.x - centre.x) <= reach && std::fabs(point.z - centre.z) <= reach;
+  }
 };
 
 // Held on the handbrake: the foot brake at a standstill would back the car up.
@@ -48,7 +60,7 @@ bool CrossesFromTheRight(const Seen& self, const Seen& other) {
 // The speed this car may drive at, given the other cars ahead of it in its lane and those crossing in front.
 float AllowedSpeed(const Seen& self, const std::vector<Seen>& cars, float wanted) {
   float allowed = wanted;
-  const Vector3 ahead = self.transform->forward(), side = self.transform->right();
+  const Vector3 ahead = self.forward, side = self.right;
   for (const Seen& other : cars) {
     if (other.transform == self.transform) continue;
     const Vector3 d = other.at - self.at;
@@ -67,16 +79,17 @@ float AllowedSpeed(const Seen& self, const std::vector<Seen>& cars, float wanted
 }
 
 // Whether `car` must wait for another car at a junction it is coming up to along `axisNorthSouth`.
-bool MustYield(const Junction& j, const Transform& self, bool axisNorthSouth, const std::vector<Seen>& cars) {
-  const Vector3 centre = j.transform().position();
+bool MustYield(const Crossing& crossing, const Seen& self, bool axisNorthSouth, const std::vector<Seen>& cars) {
+  const Junction& j = *crossing.junction;
+  const Vector3 centre = crossing.centre;
   const bool sideRoad = !j.lights && axisNorthSouth != j.mainRoadNorthSouth;
   for (const Seen& other : cars) {
-    if (other.transform == &self) continue;
+    if (other.transform == self.transform) continue;
     const Vector3 going = Flat(other.velocity).Magnitude() > 0.5f ? other.velocity : other.forward;
     const bool otherNorthSouth = NorthSouth(going);
     if (otherNorthSouth == axisNorthSouth) continue;  // on this car's road: the lane rules keep them apart
     // A car crossing inside the junction: let it clear.
-    if (j.Contains(other.at)) return true;
+    if (crossing.Contains(other.at)) return true;
     // On the side road, every car coming along the main road goes first.
     if (sideRoad) {
       Vector3 toCentre = Flat(centre - other.at);
@@ -89,14 +102,15 @@ bool MustYield(const Junction& j, const Transform& self, bool axisNorthSouth, co
 
 // The speed the junctions ahead allow: stopped at the line for a red light, an amber one it can stop for, or a
 // car it must give way to.
-float JunctionSpeed(const Transform& self, float speed, const std::vector<const Junction*>& junctions,
+float JunctionSpeed(const Seen& self, float speed, const std::vector<Crossing>& crossings,
                     const std::vector<Seen>& cars, double now, float wanted) {
   float allowed = wanted;
-  const Vector3 at = self.position(), ahead = Flat(self.forward()).Normalized();
+  const Vector3 at = self.at, ahead = Flat(self.forward).Normalized();
   const bool northSouth = NorthSouth(ahead);
-  for (const Junction* j : junctions) {
-    if (j->Contains(at)) continue;  // inside: drive on and clear it
-    Vector3 d = Flat(j->transform().position() - at);
+  for (const Crossing& crossing : crossings) {
+    const Junction* j = crossing.junction;
+    if (crossing.Contains(at)) continue;  // inside: drive on and clear it
+    Vector3 d = Flat(crossing.centre - at);
     float along = Vector3::Dot(d, ahead);
     if (along <= 0 || std::fabs(Vector3::Dot(d, Vector3{ahead.z, 0, -ahead.x})) > j->halfSize) continue;
     float room = along - j->halfSize - AiTuning::kFrontReach;  // from the front bumper to the stop line
@@ -105,16 +119,16 @@ float JunctionSpeed(const Transform& self, float speed, const std::vector<const 
     bool stop = light == SignalLight::Red;
     // On amber, a car that can stop comfortably before the line does; one too close goes on.
     if (light == SignalLight::Amber) stop = room > speed * speed / (2 * AiTuning::kComfortBraking);
-    if (!stop) stop = MustYield(*j, self, northSouth, cars);
+    if (!stop) stop = MustYield(crossing, self, northSouth, cars);
     if (stop) allowed = std::min(allowed, StopWithin(room, wanted));
   }
   return allowed;
 }
 
-void Steer(VehicleController& vc, const Transform& t, const Vector3& target, float allowed, float speed) {
-  Vector3 to = target - t.position();
-  Vector3 f = t.forward();
-  float error = std::atan2(Vector3::Dot(to, t.right()), Vector3::Dot(to, f)) * kRadToDeg;
+void Steer(VehicleController& vc, const Seen& self, const Vector3& target, float allowed, float speed) {
+  Vector3 to = target - self.at;
+  Vector3 f = self.forward;
+  float error = std::atan2(Vector3::Dot(to, self.right), Vector3::Dot(to, f)) * kRadToDeg;
   vc.steerInput = std::clamp(error / AiTuning::kFullLockDegrees, -1.0f, 1.0f);
   float pedal = allowed > 0.1f ? (allowed - speed) * AiTuning::kSpeedGain : -1;
   bool rolling = speed > 0.5f;
@@ -130,9 +144,11 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
   for (PhysicsObject* po : physics.bodies())
     if (po->frame->GetComponent<VehicleController>()) {
       const Transform& t = po->frame->transform;
-      cars.push_back({&t, t.position(), t.forward(), po->rigidbody ? po->rigidbody->velocity : Vector3{}, cars.size()});
+      cars.push_back(
+          {&t, t.position(), t.forward(), t.right(), po->rigidbody ? po->rigidbody->velocity : Vector3{}, cars.size()});
     }
-  const std::vector<const Junction*> junctions = Junction::Of(engine);
+  std::vector<Crossing> crossings;
+  for (const Junction* j : Junction::Of(engine)) crossings.push_back({j, j->transform().position()});
   const double now = engine.time().time;
   size_t index = 0;
   for (PhysicsObject* po : physics.bodies()) {
@@ -143,16 +159,16 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
     auto* vc = o.GetComponent<VehicleController>();
     if (!ai || !vc || !self) continue;
     auto* route = o.GetComponent<WaypointRoute>();
-    const Vector3* target = route ? route->Target(o.transform.position()) : nullptr;
+    const Vector3* target = route ? route->Target(self->at) : nullptr;
     if (!ai->enabled() || !target) {
       Hold(*vc);
       continue;
     }
-    float speed = Vector3::Dot(po->rigidbody ? po->rigidbody->velocity : Vector3{}, o.transform.forward());
+    float speed = Vector3::Dot(po->rigidbody ? po->rigidbody->velocity : Vector3{}, self->forward);
     float wanted = std::max(0.0f, ai->targetSpeed);
     float allowed = AllowedSpeed(*self, cars, wanted);
-    allowed = std::min(allowed, JunctionSpeed(o.transform, speed, junctions, cars, now, wanted));
-    Steer(*vc, o.transform, *target, allowed, speed);
+    allowed = std::min(allowed, JunctionSpeed(*self, speed, crossings, cars, now, wanted));
+    Steer(*vc, *self, *target, allowed, speed);
   }
 }
 

@@ -73,7 +73,28 @@ std::unique_ptr<btCollisionAlgorithmCreateFunc> UseTriggerOverlaps(btCollisionDi
   return pairs;
 }
 
+namespace {
+
+// Whether the ball of `radius` round `centre` reaches into the box: then a box holding that ball overlaps it.
+bool BallReaches(const btVector3& centre, btScalar radius, const btVector3& half, const btTransform& box) {
+  const btVector3 local = box.invXform(centre);
+  btScalar outside = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar beyond = std::fabs(local[i]) - half[i];
+    if (beyond > 0) outside += beyond * beyond;
+  }
+  return outside < radius * radius;
+}
+
+}  // namespace
+
 bool BoxesOverlap(const btVector3& halfA, const btTransform& a, const btVector3& halfB, const btTransform& b) {
+  // Most overlapping pairs (a car's volume on the ground, neighbours' volumes) overlap deeply: the ball inside one
+  // box reaching into the other settles it at once (a little short of its full size, for rounding).
+  constexpr btScalar kInner = 0.99f;
+  if (BallReaches(a.getOrigin(), halfA[halfA.minAxis()] * kInner, halfB, b) ||
+      BallReaches(b.getOrigin(), halfB[halfB.minAxis()] * kInner, halfA, a))
+    return true;
   // Separating axes: the three face normals of each box and the nine cross products of their edges.
   const btMatrix3x3& ra = a.getBasis();
   const btMatrix3x3& rb = b.getBasis();

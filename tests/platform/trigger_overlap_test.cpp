@@ -34,5 +34,32 @@ TEST(TriggerOverlap, BoxesOverlapOnlyWhereTheyShareSpace) {
   }
 }
 
+// Boxes of unlike sizes: a car's volume over the ground slab, deep in, just in, just clear, and a wide thin
+// plate just clear, which a ball as wide as the plate would wrongly find overlapping.
+TEST(TriggerOverlap, UnlikeBoxesOverTheGround) {
+  const btVector3 ground(20, 0.5f, 20);
+  struct Case {
+    const char* what;
+    btVector3 half;
+    btScalar y;
+    btQuaternion turn;
+    bool overlaps;
+  };
+  const btQuaternion none = btQuaternion::getIdentity(), tilted(btVector3(0, 0, 1), SIMD_PI / 8);
+  const Case cases[] = {
+      {"deep in", {4, 1.5f, 6}, 1.4f, none, true},
+      {"its bottom just in", {4, 1.5f, 6}, 1.9f, none, true},
+      {"its bottom just clear", {4, 1.5f, 6}, 2.1f, none, false},
+      {"a thin plate just clear", {3, 0.2f, 3}, 1.0f, none, false},
+      {"a tilted plate dipping in", {3, 0.2f, 3}, 1.5f, tilted, true},
+      {"a tilted plate clear", {3, 0.2f, 3}, 2.0f, tilted, false},
+  };
+  for (const Case& c : cases) {
+    const btTransform slab = btTransform::getIdentity(), box(c.turn, btVector3(0, c.y, 0));
+    EXPECT_EQ(BoxesOverlap(ground, slab, c.half, box), c.overlaps) << c.what;
+    EXPECT_EQ(BoxesOverlap(c.half, box, ground, slab), c.overlaps) << c.what << ", the other way round";
+  }
+}
+
 }  // namespace
 }  // namespace patrol::physics

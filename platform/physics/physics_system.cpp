@@ -221,12 +221,15 @@ void PhysicsSystem::Walk(GameObject& o, int body) {
 }
 
 void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
-  auto it = objects_.find(w.owner);
-  PhysicsObject* po = it != objects_.end() ? it->second.get() : nullptr;
-  if (po && (po->role != w.role || po->rigidbody.get() != w.rigidbody || po->frame != w.frame)) {
-    RemoveFromWorld(*po);
-    objects_.erase(it);
-    po = nullptr;
+  PhysicsObject* po = w.made;
+  if (restructured || !po) {
+    auto it = objects_.find(w.owner);
+    po = it != objects_.end() ? it->second.get() : nullptr;
+    if (po && (po->role != w.role || po->rigidbody.get() != w.rigidbody || po->frame != w.frame)) {
+      RemoveFromWorld(*po);
+      objects_.erase(it);
+      po = nullptr;
+    }
   }
   if (po && w.role == Role::Static && w.frame->isStatic && po->colliders.size() == 1 &&
       po->colliders[0].get() == w.colliders[0]) {
@@ -253,13 +256,17 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
     }
   }
   po->seen = sweep_;
+  w.made = po;
   if (restructured) inWorld_.insert(w.colliders.begin(), w.colliders.end());
   if (po->role == Role::Body) {
     bodies_.push_back(po);
     SyncBody(*po, *w.rigidbody);
   } else if (po->role == Role::Trigger && w.rigidbody) {
-    auto carrier = objects_.find(w.rigidbody);
-    po->carrier = carrier != objects_.end() ? carrier->second.get() : nullptr;
+    if (restructured || !w.carrier) {
+      auto carrier = objects_.find(w.rigidbody);
+      w.carrier = carrier != objects_.end() ? carrier->second.get() : nullptr;
+    }
+    po->carrier = w.carrier;
     riders_.push_back(po);
   } else {
     SyncPlaced(*po);

@@ -75,6 +75,9 @@ class PhysicsSystem : public FrameSystem {
     GameObject* frame;
     Rigidbody* rigidbody;
     std::vector<Collider*> colliders;
+    // Found at the last sweep; good until the hierarchy changes.
+    PhysicsObject* made = nullptr;
+    PhysicsObject* carrier = nullptr;
   };
 
   void MakeWorld();

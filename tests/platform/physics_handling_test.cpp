@@ -1,6 +1,6 @@
 // How the player's car handles, in numbers: a straight line held with no input, the stopping distance from
-// 80 km/h, the turning circle at 20 and 60 km/h, the roll in a hard turn, and staying on its wheels over a kerb
-// and when rammed from the side.
+// 80 km/h, the turning circle at 20 and 60 km/h, the roll in a hard turn, a handbrake slide and its recovery, and
+// staying on its wheels over a kerb and when rammed from the side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +88,48 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TurningCircle,
                          ::testing::Values(TurnCase{20, 4, 9},     // a town corner at walking pace of traffic
                                            TurnCase{60, 11, 60}),  // wider at speed, as the lock narrows
                          [](const auto& info) { return std::to_string(int(info.param.kmh)) + "kmh"; });
+
+// The angle in degrees between where the car points and where it goes, on the ground.
+float SlipDegrees(const HandlingFixture& f) {
+  const Vector3 v = f.rb().velocity, ahead = f.car->transform.forward();
+  const float flat = std::sqrt(v.x * v.x + v.z * v.z);
+  if (flat < 1) return 0;
+  const float cosine = (v.x * ahead.x + v.z * ahead.z) / (flat * std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z));
+  return std::acos(std::clamp(cosine, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+// At 50 km/h, a second of full lock with and without the handbrake: with it the rear lets go and the car slides
+// (it points well away from where it is going); let go of both, it straightens and grips again.
+TEST(Handling, SlidesOnTheHandbrakeAndRecovers) {
+  float slide[2] = {}, turned[2] = {};
+  for (int handbrake = 0; handbrake < 2; ++handbrake) {
+    HandlingFixture f;
+    f.ReachSpeed(50);
+    const float heading = std::atan2(f.car->transform.forward().x, f.car->transform.forward().z);
+    Input::State().steer = 1;
+    Input::State().handbrake = handbrake == 1;
+    for (int i = 0; i < 60; ++i) {
+      f.Run(1.0 / 60);
+      slide[handbrake] = std::max(slide[handbrake], SlipDegrees(f));
+    }
+    turned[handbrake] =
+        std::fabs(std::atan2(f.car->transform.forward().x, f.car->transform.forward().z) - heading) * kRadToDeg;
+    Input::State().steer = 0;
+    Input::State().handbrake = false;
+    Input::State().throttle = 0.3f;
+    f.Run(3);
+    const std::string how = handbrake ? "handbrake" : "lock_only";
+    RecordProperty("slip_deg_" + how, std::to_string(slide[handbrake]));
+    RecordProperty("turned_deg_" + how, std::to_string(turned[handbrake]));
+    RecordProperty("slip_deg_after_" + how, std::to_string(SlipDegrees(f)));
+    EXPECT_LT(SlipDegrees(f), 3) << how;  // gripping again
+    EXPECT_GT(f.speed(), 3) << how;       // and still driving
+    EXPECT_GT(f.car->transform.up().y, 0.98f) << how;
+    EXPECT_GT(turned[handbrake], 30) << how;  // it went round the corner either way
+  }
+  EXPECT_GT(slide[1], 8);  // measured 10 degrees; 4.6 on the lock alone
+  EXPECT_GT(slide[1], 1.5f * slide[0]);
+}
 
 TEST(Handling, StaysOnItsWheelsOverAKerbAndWhenRammed) {
   GameObject* ram = nullptr;

@@ -298,7 +298,7 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
   int hit = HitTest(items, p.x, p.y, height);
   if (p.pressed) {
     me.pressed = hit >= 0 ? items[hit].object : nullptr;
-    dragging_ = hit >= 0 && items[hit].slider && items[hit].slider->interactable ? items[hit].slider : nullptr;
+    me.dragging = hit >= 0 && items[hit].slider && items[hit].slider->interactable ? items[hit].slider : nullptr;
     focused_ = hit >= 0 && items[hit].input && items[hit].input->interactable ? items[hit].input : nullptr;
     int top = TopmostAt(items, p.x, p.y, height);
     me.touched = top >= 0 ? items[top].object : nullptr;
@@ -312,17 +312,17 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
     if (r && (wheel || r->Contains(p.x, p.y))) me.held = me.touched->name;
     if (r && wheel) me.wheelDegrees = std::remainder(AngleAround(*r, p.x, p.y) - me.grabAngle, 360.0f);
   }
-  if (dragging_ && p.down) {
+  if (me.dragging && (p.down || p.pressed)) {  // a tap that is already over still puts the slider there
     for (const UiItem& item : items)
-      if (item.slider == dragging_.get()) SlideTo(*dragging_, item.rect, p.x);
+      if (item.slider == me.dragging.get()) SlideTo(*me.dragging, item.rect, p.x);
   }
   if (p.released) {
     if (hit >= 0 && me.pressed == items[hit].object && items[hit].button) items[hit].button->Press();
     me.pressed = nullptr;
     me.touched = nullptr;
-    dragging_ = nullptr;
+    me.dragging = nullptr;
   }
-  capturing_ = static_cast<bool>(dragging_) || (hit >= 0 && Interactive(items[hit]));
+  capturing_ = static_cast<bool>(me.dragging) || (hit >= 0 && Interactive(items[hit]));
 }
 
 const std::string& UiLayer::heldControl() const {

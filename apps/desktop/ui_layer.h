@@ -79,11 +79,11 @@ class UiLayer {
   struct Held {
     Ref<GameObject> pressed;  // the object a press went down on
     Ref<GameObject> touched;  // what the pointer went down on, control or not
+    Ref<Slider> dragging;     // the slider it went down on, which follows it until it lets go
     std::string held;
     float grabAngle = 0, wheelDegrees = 0;
   };
   std::map<long long, Held> pointers_;
-  Ref<Slider> dragging_;
   Ref<InputField> focused_;
   float pointerX_ = -1, pointerY_ = -1;
   bool capturing_ = false;

@@ -91,9 +91,12 @@ FrameEvents Window::Poll() {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP:
-        Finger(e.tfinger);
+      case SDL_FINGERUP: {
+        int w = 1, h = 1;
+        DrawableSize(w, h);
+        fingers_.OnEvent(e.tfinger, w, h);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come alone
@@ -137,25 +140,8 @@ FrameEvents Window::Poll() {
   ev.pointer.x = mouseX_ * fx;
   ev.pointer.y = mouseY_ * fy;
   ev.pointer.down = mouseDown_;
-  for (auto it = fingers_.begin(); it != fingers_.end();) {
-    ev.touches.emplace_back(it->first, it->second);
-    it->second.pressed = false;
-    it = it->second.released ? fingers_.erase(it) : std::next(it);
-  }
+  ev.touches = fingers_.TakeFrame();
   return ev;
-}
-
-void Window::Finger(const SDL_TouchFingerEvent& f) {
-  int w = 1, h = 1;
-  DrawableSize(w, h);
-  Pointer& p = fingers_[static_cast<long long>(f.fingerId)];
-  p.x = f.x * static_cast<float>(w);
-  p.y = f.y * static_cast<float>(h);
-  if (f.type == SDL_FINGERDOWN) p.down = p.pressed = true;
-  if (f.type == SDL_FINGERUP) {
-    p.down = false;
-    p.released = true;
-  }
 }
 
 void Window::ToggleFullscreen() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/desktop/app_state.h"
+#include "apps/desktop/fingers.h"
 #include "apps/desktop/ui_layer.h"
 
 namespace patrol::desktop {
@@ -50,14 +51,13 @@ class Window {
 
  private:
   Window() = default;
-  void Finger(const SDL_TouchFingerEvent& f);
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   ImFont* font_ = nullptr;
   bool imgui_ = false;
   SDL_GameController* pad_ = nullptr;
   BackgroundWatch background_;
-  std::map<long long, Pointer> fingers_;
+  Fingers fingers_;
   bool mouseDown_ = false;
   float mouseX_ = -1, mouseY_ = -1;
 };

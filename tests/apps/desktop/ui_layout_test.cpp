@@ -1,6 +1,8 @@
 #include "platform/ui_layout.h"
 
 #include "apps/desktop/controls.h"
+#include "apps/desktop/fingers.h"
+#include "apps/desktop/keyboard.h"
 #include "apps/desktop/minimap.h"
 #include "apps/desktop/ui_layer.h"
 
@@ -338,6 +340,96 @@ TEST_F(UiLayoutTest, EveryFingerHoldsWhatItWentDownOn) {
   ui.HandleInput(*engine_, At(550, 550, true, true, false), 1280, 720);  // the mouse
   EXPECT_EQ(ui.heldControl(), "Lights");
   EXPECT_EQ(ui.heldControls(), std::vector<std::string>{"Lights"});
+}
+
+// Fingers from SDL's finger events, each its own pointer, as the window hands them over frame by frame: one holds the
+// gas while another drags a slider and lets go first; a tap that goes down and up between two frames moves a slider
+// or focuses a text input, and taps on the on-screen keyboard type into it.
+TEST_F(UiLayoutTest, FingersDragSlidersAndTypeIntoTextInputs) {
+  Slider* slider = nullptr;
+  InputField* field = nullptr;
+  Launch([&](Engine& e) {
+    GameObject* gas = e.CreateObject("Accelerate");
+    gas->AddComponent<UiRect>(1000, 500, 100, 100);
+    gas->AddComponent<Button>();
+    GameObject* volume = e.CreateObject("volume");
+    volume->AddComponent<UiRect>(200, 0, 400, 50);
+    slider = volume->AddComponent<Slider>();
+    slider->maxValue = 10;
+    GameObject* name = e.CreateObject("name");
+    name->AddComponent<UiRect>(0, 200, 300, 60);
+    field = name->AddComponent<InputField>();
+  });
+  UiLayer ui(nullptr);
+  Fingers fingers;
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_TouchFingerEvent f{};
+    f.type = type;
+    f.fingerId = id;
+    f.x = x / 1280;
+    f.y = y / 720;
+    fingers.OnEvent(f, 1280, 720);
+  };
+  auto frame = [&] {
+    for (const auto& [id, p] : fingers.TakeFrame()) {
+      ui.HandleInput(*engine_, p, 1280, 720, id);
+      if (p.released) ui.Drop(id);
+    }
+  };
+  auto tap = [&](SDL_FingerID id, float x, float y) {
+    finger(SDL_FINGERDOWN, id, x, y);
+    finger(SDL_FINGERUP, id, x, y);
+    frame();
+  };
+  finger(SDL_FINGERDOWN, 1, 1050, 550);  // the gas
+  finger(SDL_FINGERDOWN, 2, 300, 25);    // a quarter along the track
+  frame();
+  EXPECT_FLOAT_EQ(slider->value, 2.5f);
+  finger(SDL_FINGERMOTION, 2, 500, 300);  // dragged on, off the slider
+  frame();
+  EXPECT_FLOAT_EQ(slider->value, 7.5f);
+  EXPECT_EQ(ui.heldControls(), std::vector<std::string>{"Accelerate"}) << "the drag takes nothing from the gas";
+  finger(SDL_FINGERUP, 1, 1050, 550);
+  frame();
+  EXPECT_TRUE(ui.heldControls().empty());
+  finger(SDL_FINGERMOTION, 2, 400, 25);
+  frame();
+  EXPECT_FLOAT_EQ(slider->value, 5) << "the other finger's lift ends no drag but its own";
+  finger(SDL_FINGERDOWN, 3, 800, 400);  // a finger down on nothing, held there
+  frame();
+  finger(SDL_FINGERMOTION, 2, 300, 25);
+  frame();
+  EXPECT_FLOAT_EQ(slider->value, 2.5f) << "the slider follows the finger that took it";
+  finger(SDL_FINGERUP, 2, 300, 25);
+  finger(SDL_FINGERUP, 3, 800, 400);
+  frame();
+  tap(4, 250, 25);
+  EXPECT_FLOAT_EQ(slider->value, 1.25f) << "a tap puts the slider where it lands";
+
+  tap(5, 100, 230);
+  ASSERT_TRUE(ui.editingText());
+  Keyboard kb;
+  ASSERT_TRUE(ui.KeyboardFor(LayoutUi(*engine_, 1280, 720), 1280, 720, kb));
+  auto key = [&](KeyAction action, const std::string& typed = "") {
+    for (const Key& k : kb.keys)
+      if (k.action == action && (action != KeyAction::Type || k.typed == typed))
+        return std::pair{k.rect.x + k.rect.w / 2, k.rect.y + k.rect.h / 2};
+    ADD_FAILURE() << "no key " << typed;
+    return std::pair{-1.0f, -1.0f};
+  };
+  for (const char* letter : {"h", "o", "i"}) {
+    auto [x, y] = key(KeyAction::Type, letter);
+    tap(6, x, y);
+  }
+  auto [bx, by] = key(KeyAction::Backspace);
+  tap(6, bx, by);
+  auto [ix, iy] = key(KeyAction::Type, "i");
+  tap(7, ix, iy);
+  EXPECT_EQ(field->text, "hoi");
+  auto [dx, dy] = key(KeyAction::Done);
+  tap(6, dx, dy);
+  EXPECT_FALSE(ui.editingText());
+  EXPECT_FLOAT_EQ(slider->value, 1.25f) << "typing moved no slider";
 }
 
 }  // namespace

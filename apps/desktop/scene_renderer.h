@@ -1,5 +1,5 @@
 #pragma once
-// Draws a SceneView with OpenGL 3.3: a sky gradient, then lit, fogged shapes.
+// Draws a SceneView with OpenGL 3.3: the sun's shadow, lit and fogged shapes, the sky where no shape is.
 #include <array>
 #include <memory>
 
@@ -11,6 +11,10 @@ class TownDrawer;
 
 namespace patrol::desktop {
 
+class SkyDrawer;
+class SunShadow;
+struct ShadowUse;
+
 class SceneRenderer {
  public:
   // Needs a current GL 3.3 context; `ok()` tells whether the shaders compiled.
@@ -19,7 +23,7 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  bool ok() const { return shapeProgram_ != 0 && skyProgram_ != 0; }
+  bool ok() const;
   void Draw(const SceneView& view, int width, int height);
 
  private:
@@ -27,15 +31,14 @@ class SceneRenderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
   };
-  void MakeSkyGrid();
-  void DrawSky(const SceneView& view, float aspect);
-  void DrawShapes(const SceneView& view, const Mat4& viewProj, bool transparent);
+  // The sun's shadow of the town and the solid shapes; off when there is no sun or the quality level has none.
+  ShadowUse DrawShadow(const SceneView& view, int width, int height);
+  void DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent);
 
   unsigned shapeProgram_ = 0;
-  unsigned skyProgram_ = 0;
-  unsigned skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
-  int skyIndexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
+  std::unique_ptr<SkyDrawer> sky_;
+  std::unique_ptr<SunShadow> shadow_;
   std::unique_ptr<art::TownDrawer> town_;
 };
 

@@ -204,6 +204,8 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
 SceneView CollectScene(const Engine& engine) {
   SceneView view;
   double time = engine.time().unscaledTime;
+  view.time = time;
+  view.quality = engine.qualityLevel();
   engine.ForEachObject(
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
   engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, view.items); });

@@ -40,6 +40,8 @@ struct SceneView {
   Vector3 sunDirection{0.35f, -0.8f, 0.45f};  // the way the light travels
   Color sunColor{1, 0.97f, 0.9f, 1};
   bool night = false;  // the scene's night scenery is on: windows and lamps glow
+  int quality = 2;     // the game's quality level: the lowest has no shadows
+  double time = 0;     // seconds of unscaled game time, for what drifts (clouds)
   art::TownPlan town;  // the town round the streets; none outside the free-roam map
 };
 

@@ -2,6 +2,7 @@
 
 #include "apps/desktop/gl.h"
 #include "apps/desktop/gl_program.h"
+#include "apps/desktop/lighting.h"
 #include "apps/desktop/scene_view.h"
 
 namespace patrol::desktop::art {
@@ -29,35 +30,22 @@ void main() {
 )";
 
 // Sun and sky light as the scene's shapes have them; at night what glows (windows, lamps, signs) shines warm.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in float vGlow;
-uniform vec3 uEye;
-uniform int uSunOn;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
 uniform int uNight;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 light = mix(vec3(0.30, 0.30, 0.36), vec3(0.52, 0.54, 0.58), n.y * 0.5 + 0.5);
-  if (uSunOn != 0) light += uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.75;
-  if (uNight != 0) light *= 0.45;
+  vec3 light = Light(vWorld, n);
   // A lamp's pool: the ground lit as the scene's shapes are, plus the lamp's warm light fading to its rim.
-  if (vGlow > 1.5) light = vec3(0.5) + vec3(1.0, 0.85, 0.55) * (vGlow - 2.0) * 1.8;
+  if (vGlow > 1.5) light += vec3(1.0, 0.85, 0.55) * (vGlow - 2.0) * 2.2;
   vec3 color = vColor * light;
   bool glows = uNight != 0 && vGlow > 0.5 && vGlow < 1.5;  // windows, signs and lamp heads
   if (glows) color = mix(vec3(1.0, 0.82, 0.5), vColor, 0.25) * 1.1;
-  if (uFog != 0) {
-    float d = length(vWorld - uEye) * uFogDensity * (glows ? 0.5 : 1.0);
-    color = mix(uFogColor, color, exp(-d * d));
-  }
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(Fogged(color, vWorld, glows ? 0.5 : 1.0), 1.0);
 }
 )";
 
@@ -80,7 +68,7 @@ bool OutOfView(const Mat4& m, Vector3 lo, Vector3 hi) {
 
 }  // namespace
 
-TownDrawer::TownDrawer() { program_ = LinkProgram(kVertex, kFragment); }
+TownDrawer::TownDrawer() { program_ = LinkProgram(kVertex, WithLighting(kFragment).c_str()); }
 
 TownDrawer::~TownDrawer() {
   Release();
@@ -117,23 +105,30 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
   glBindVertexArray(0);
 }
 
-void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj) {
+void TownDrawer::Prepare(const SceneView& view) {
   if (!program_ || view.town.streets.empty()) return;
   if (view.town.streets != builtFor_ || view.town.buildings != builtBuildings_ || view.town.detailed != builtDetailed_)
     Rebuild(view.town);
+}
+
+void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform) {
+  if (builtFor_.empty()) return;
+  glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, sunView.m);
+  for (const Piece& piece : pieces_) {
+    if (OutOfView(sunView, piece.lo, piece.hi)) continue;
+    glBindVertexArray(piece.vao);
+    glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow) {
+  if (!program_ || view.town.streets.empty()) return;
+  Prepare(view);
   unsigned p = program_;
   glUseProgram(p);
   glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  auto set3 = [&](const char* name, float x, float y, float z) { glUniform3f(glGetUniformLocation(p, name), x, y, z); };
-  set3("uEye", view.camera.eye.x, view.camera.eye.y, view.camera.eye.z);
-  Vector3 sun = view.sunDirection.Normalized();
-  set3("uSunDirection", sun.x, sun.y, sun.z);
-  set3("uSunColor", view.sunColor.r, view.sunColor.g, view.sunColor.b);
-  set3("uFogColor", view.fogColor.r, view.fogColor.g, view.fogColor.b);
-  glUniform1i(glGetUniformLocation(p, "uSunOn"), view.sunOn ? 1 : 0);
   glUniform1i(glGetUniformLocation(p, "uNight"), view.night ? 1 : 0);
-  glUniform1i(glGetUniformLocation(p, "uFog"), view.fog ? 1 : 0);
-  glUniform1f(glGetUniformLocation(p, "uFogDensity"), view.fogDensity);
+  SetLighting(p, view, shadow);
   glFrontFace(GL_CW);  // the view turns the world's handedness over
   for (const Piece& piece : pieces_) {
     if (OutOfView(viewProj, piece.lo, piece.hi)) continue;

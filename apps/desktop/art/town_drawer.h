@@ -5,7 +5,8 @@
 
 namespace patrol::desktop {
 struct SceneView;
-}
+struct ShadowUse;
+}  // namespace patrol::desktop
 
 namespace patrol::desktop::art {
 
@@ -15,7 +16,11 @@ class TownDrawer {
   ~TownDrawer();
   TownDrawer(const TownDrawer&) = delete;
   TownDrawer& operator=(const TownDrawer&) = delete;
-  void Draw(const SceneView& view, const Mat4& viewProj);
+  // Builds the town again when the view's streets or detail changed.
+  void Prepare(const SceneView& view);
+  // The pieces in the sun's view, for its shadow, with the depth program bound.
+  void DrawDepth(const Mat4& sunView, int matrixUniform);
+  void Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow);
 
  private:
   struct Piece {

@@ -1,6 +1,8 @@
 #pragma once
-// The gameplay scene's level controller: start-up and getting into a vehicle, mission end and rewards,
-// navigation out of the scene, and the driving display with its small controls.
+// The gameplay scene's level controller: start-up, the mission set-up and the phone, navigation out of the scene,
+// and the driving display with its small controls. Its reflected fields and operations are the ones the scenes and
+// scenarios address; the parts with a life of their own sit behind small owners (the screen's widgets, getting in,
+// the reward, the intro skip, and the stage the mission cycle drives), which its operations call.
 #include <vector>
 
 #include "level/intro_skip.h"
@@ -26,10 +28,11 @@ class GameManager : public Behaviour {
   LevelScreen screen;
   // What the mission cycle starts and ends a mission through.
   LevelMissionStage missionStage{*this};
-  // Getting in and the engine, behind the operations of the same names.
+  // Behind the operations of the same names.
   VehicleEntry entry{*this};
   MissionReward reward{*this};
   IntroSkip introSkip{*this};
+
   Ref<GameObject> ThirdPerson_Controller;
   Ref<GameObject> Starting_Cam;
   List players;
@@ -84,7 +87,7 @@ class GameManager : public Behaviour {
   // A mission's intro voice, hidden when its intro ends; the mission set-up starts it as the sequence "Level1".
   Sequence Level1(int missionIndex);
 
-  // --- Level end, rewards and navigation ---
+  // --- Rewards, the intro skip and navigation ---
   void GiveMissionReward(int missionIndex);
   void DoubleReward();
   void DoubleRewardOnAd();

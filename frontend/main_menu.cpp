@@ -49,7 +49,7 @@ const ClassInfo& MainMenu::Class() {
                                     .field("developerPageUrl", &MainMenu::developerPageUrl)
                                     .field("promotedGameUrl1", &MainMenu::promotedGameUrl1)
                                     .field("promotedGameUrl2", &MainMenu::promotedGameUrl2)
-                                    .field("count", &MainMenu::count)
+                                    .field("count", &MainMenu::wheelOnNextToggle)
                                     .op("Play", &MainMenu::Play)
                                     .op("Exit", &MainMenu::Exit)
                                     .op("Setting", &MainMenu::Setting)
@@ -241,7 +241,7 @@ Sequence MainMenu::ADload() {
   ads::ShowInterstitial();
 }
 
-void MainMenu::ChangeControlButton() { VehicleKit::ToggleMobileController(count); }
+void MainMenu::ChangeControlButton() { VehicleKit::ToggleMobileController(wheelOnNextToggle); }
 
 void MainMenu::ChangeButtons() { VehicleKit::SetMobileController(MobileControllerMode::TouchButtons); }
 void MainMenu::ChangeSteering() { VehicleKit::SetMobileController(MobileControllerMode::SteeringWheel); }

@@ -73,7 +73,7 @@ class MainMenu : public Behaviour {
   Sequence Loading();
   Sequence ADload();
 
-  int count = 0;
+  int wheelOnNextToggle = 0;  // the control-mode toggle picks the steering wheel next when set
   std::optional<int> warnedProfile_, warnedFlag_;
 };
 

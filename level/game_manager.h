@@ -147,8 +147,8 @@ class GameManager : public Behaviour {
   // Whether the mission cycle reports a running mission.
   static bool MissionRunning();
 
-  int count = 0;
-  int headlightcount = 0;
+  int wheelOnNextToggle = 0;  // the control-mode toggle picks the steering wheel next when set
+  int headlightsOn = 0;
   float intensity = 1.2f;
 };
 

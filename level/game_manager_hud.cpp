@@ -49,7 +49,7 @@ void GameManager::UpdateSpeedUI() {
   if (screen.speedFill) screen.speedFill->fillAmount = Clamp01(kmh / maxSpeed);
 }
 
-void GameManager::ChangeControlButton() { VehicleKit::ToggleMobileController(count); }
+void GameManager::ChangeControlButton() { VehicleKit::ToggleMobileController(wheelOnNextToggle); }
 
 void GameManager::music() {
   KeyValueStore& store = Engine::Get().store();
@@ -80,8 +80,8 @@ void GameManager::ToggleHeadlights() {
     Log::Warning("Active vehicle not found in Playerr list.");
     return;
   }
-  int old = headlightcount;
-  headlightcount = 1 - old;
+  int old = headlightsOn;
+  headlightsOn = 1 - old;
   if (j < headlights.size()) SetActive(headlights[j], old == 0);
 }
 

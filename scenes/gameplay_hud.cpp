@@ -1,5 +1,7 @@
 // The gameplay screen: hints, the get-in and start-engine controls, the driving controls with the speed display,
 // the phone, the mission panels, the pause and completion panels, and the loading and black cut panels on top.
+#include <cctype>
+
 #include "frontend/level_locks.h"
 #include "level/game_manager.h"
 #include "level/mission_table.h"
@@ -86,6 +88,17 @@ GameObject* Controls(Engine& e, GameObject* canvas, GameManager& gm) {
   return controls;
 }
 
+// A vehicle's name as the phone writes it: "PoliceSuv" is "Police SUV".
+std::string ReadableName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += ' ';
+    out += c;
+  }
+  if (out.ends_with(" Suv")) out.replace(out.size() - 3, 3, "SUV");
+  return out;
+}
+
 // The phone: the first page offers missions and cars; the car page switches vehicles remotely.
 void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& switcher) {
   GameObject* phone = Panel(e, "Mobile_Pannel", canvas, 440, 60, 400, 600, false);
@@ -106,10 +119,19 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
     Btn(e, "Mission" + std::to_string(i + 1) + "Btn", missions, 50, 40.0f + 95 * i, 300, 80,
         "Mission " + std::to_string(i + 1));
   Ref<VehicleSwitcher> s = &switcher;
-  for (int i = 0; i < static_cast<int>(gm.players.size()); ++i)
-    Btn(e, "Car" + std::to_string(i) + "Btn", cars, 50, 40.0f + 130 * i, 300, 110, gm.players[i]->name, [s, i] {
-      if (s) s->SwitchVehicle(i);
-    });
+  for (int i = 0; i < static_cast<int>(gm.players.size()); ++i) {
+    const std::string& name = gm.players[i]->name;
+    Button* b =
+        Btn(e, "Car" + std::to_string(i) + "Btn", cars, 40, 50.0f + 115 * i, 320, 100, ReadableName(name), [s, i] {
+          if (s) s->SwitchVehicle(i);
+        });
+    // The car's picture on the left, its name beside it.
+    Panel(e, "CarPicture" + name, &b->gameObject(), 8, 10, 130, 80);
+    if (auto* label = b->gameObject().FindChild("Label")->GetComponent<UiRect>()) {
+      label->x = 140;
+      label->width = 175;
+    }
+  }
   gm.screen.phone = phone;
   gm.screen.phoneFirstPage = first;
   gm.screen.phoneMissionPage = missions;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kAvatars = 6;
 constexpr int kFlags = 8;
+// The countries of the flags, in their order.
+constexpr const char* kCountries[kFlags] = {"France", "Germany", "Italy", "Japan",
+                                            "Sweden", "Brazil",  "India", "Nigeria"};
+const char* CountryName(int i) { return kCountries[i]; }
 
 void BuildProfilePage(Engine& e, GameObject* page, ProfileScript* p) {
   Label(e, page, "NameLabel", "Your name", {240, 100, 180, 64});
@@ -33,7 +37,10 @@ void BuildCountryPage(Engine& e, GameObject* page, ProfileScript* p) {
     Button* b = MakeButton(e, page, "FlagButton" + n, "", {120.0f + i * 130, 250, 110, 80});
     p->countryFlagButtons.push_back(b);
     p->flagSelectors.push_back(Picture(e, &b->gameObject(), "FlagSelector" + n, {0, 0, 110, 80}));
-    p->flagImages.push_back(Picture(e, page, "FlagPreview" + n, {540, 380, 200, 130}));
+    GameObject* preview = Picture(e, page, "FlagPreview" + n, {540, 380, 200, 130});
+    Label(e, preview, "CountryName", CountryName(i), {220, 45, 300, 40});
+    p->flagImages.push_back(preview);
+    Label(e, page, "FlagName" + n, CountryName(i), {110.0f + i * 130, 336, 130, 32});
   }
   p->countrySaveButton = MakeButton(e, page, "SaveCountryButton", "Save", {540, 530, 200, 64});
 }

@@ -66,6 +66,7 @@ GameObject* BuildDailyRewards(Engine& e, GameObject* canvas, MainMenu* m, Canvas
 GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   GameObject* canvas = Node(e, nullptr, "SpinCanvas", {0, 0, 1280, 720}, false);
   canvas->AddComponent<Canvas>();
+  Picture(e, canvas, "PrizeBackdrop", {0, 0, 1280, 720});  // the menu's canvas is hidden while the wheel shows
   GameObject* wheel = Picture(e, canvas, "Wheel", {490, 100, 300, 300});
   auto* w = wheel->AddComponent<SpinningWheel>();
   for (const auto& s : kSectors) w->rotationRewardRanges.push_back(s);

@@ -29,6 +29,7 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
   auto* locks = levels->AddComponent<LevelLockImagess>();
   for (int i = 0; i < kLevels; ++i) {
     Box r{250.0f + (i % 3) * 280, 180.0f + (i / 3) * 230, 220, 180};
+    Picture(e, levels, "LevelPicture" + std::to_string(i + 1), r);  // the mission's picture, locked or not
     GameObject* b = Node(e, levels, "Level" + std::to_string(i + 1), r);
     Picture(e, b, "Lock", {70, 50, 80, 80}, i != 0);  // child 0: the lock overlay
     Label(e, b, "Caption", "Level " + std::to_string(i + 1), {0, 130, 220, 50});
@@ -53,8 +54,10 @@ void BuildModePanels(Engine& e, GameObject* canvas, MainMenu* m) {
 
 void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* music, AudioSource* effects) {
   GameObject* settings = Picture(e, canvas, "Settingp", {0, 0, 1280, 720}, false);
+  Picture(e, settings, "MusicSoundIcon", {190, 250, 48, 48});
   Label(e, settings, "MusicLabel", "Music", {240, 250, 180, 48});
   auto* musicSlider = Node(e, settings, "MusicSlider", {440, 250, 400, 48})->AddComponent<Slider>();
+  Picture(e, settings, "EffectsSoundIcon", {190, 340, 48, 48});
   Label(e, settings, "EffectsLabel", "Effects", {240, 340, 180, 48});
   auto* effectsSlider = Node(e, settings, "EffectsSlider", {440, 340, 400, 48})->AddComponent<Slider>();
   auto* volumes = settings->AddComponent<DualVolumeControl>();

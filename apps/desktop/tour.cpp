@@ -52,7 +52,7 @@ frames 2
 stop ad-pause
 wait 3.5
 stop menu-banners
-show name:SpinCanvas
+click name:SpinWheelButton
 frames 2
 stop wheel
 click SpinningWheel.spinButton
@@ -61,6 +61,7 @@ stop wheel-turning
 wait 9
 stop wheel-stopped
 hide name:SpinCanvas
+show name:MainMenuCanvas
 click name:PlayButton
 frames 2
 stop mode

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "apps/desktop/menu_art.h"
 #include "apps/desktop/minimap.h"
 #include "frontend/menu_widgets.h"
 #include "platform/navigation.h"
@@ -28,27 +29,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Pictures are drawn as coloured panels: a colour named in the picture's name, else one picked from the name.
+constexpr NamedColour kNamed[] = {{"black", 0, 0, 0},
+                                  {"white", 0.95f, 0.95f, 0.95f},
+                                  {"red", 0.8f, 0.15f, 0.15f},
+                                  {"green", 0.2f, 0.65f, 0.25f},
+                                  {"blue", 0.2f, 0.35f, 0.8f},
+                                  {"yellow", 0.95f, 0.8f, 0.15f},
+                                  {"orange", 0.95f, 0.5f, 0.1f},
+                                  {"gold", 0.9f, 0.72f, 0.2f},
+                                  {"grey", 0.5f, 0.5f, 0.5f},
+                                  {"fade", 0, 0, 0}};
+
+// Whether a picture's (lowered) name names its colour: fades, black cuts and markers keep that colour.
+bool NamesColour(const std::string& sprite) {
+  return std::any_of(std::begin(kNamed), std::end(kNamed),
+                     [&](const NamedColour& c) { return sprite.find(c.word) != std::string::npos; });
+}
+
+// The colour a picture's name names, else the skin's card colour.
 ImU32 ImageColour(const std::string& sprite) {
-  static const NamedColour kNamed[] = {{"black", 0, 0, 0},
-                                       {"white", 0.95f, 0.95f, 0.95f},
-                                       {"red", 0.8f, 0.15f, 0.15f},
-                                       {"green", 0.2f, 0.65f, 0.25f},
-                                       {"blue", 0.2f, 0.35f, 0.8f},
-                                       {"yellow", 0.95f, 0.8f, 0.15f},
-                                       {"orange", 0.95f, 0.5f, 0.1f},
-                                       {"gold", 0.9f, 0.72f, 0.2f},
-                                       {"grey", 0.5f, 0.5f, 0.5f},
-                                       {"fade", 0, 0, 0}};
   std::string name = Lower(sprite);
   for (const auto& c : kNamed)
     if (name.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
-  if (sprite.empty()) return Rgba(0.1f, 0.12f, 0.16f, 0.85f);
-  size_t h = std::hash<std::string>{}(sprite);
-  float hue = static_cast<float>(h % 360) / 360.0f;
-  float r, g, b;
-  ImGui::ColorConvertHSVtoRGB(hue, 0.45f, 0.55f, r, g, b);
-  return Rgba(r, g, b, 0.92f);
+  return Rgba(0.14f, 0.2f, 0.34f, 0.92f);
 }
 
 // A colour tinted by a widget's colour: channels multiplied, opacity included.
@@ -218,58 +221,6 @@ void SliderBar(ImDrawList* dl, const Rect& r, float t, float scale, bool hovered
                       hovered ? Rgba(1, 1, 1) : Rgba(0.9f, 0.9f, 0.92f));
 }
 
-}  // namespace
-
-IconKind Icon(const std::string& sprite) {
-  bool coin =
-      (sprite.find("coin") != std::string::npos && sprite.find("effect") == std::string::npos) || sprite == "money";
-  if (coin) return IconKind::Coin;
-  if (sprite == "lock" || sprite.rfind("lock", 0) == 0 || sprite.find("padlock") != std::string::npos)
-    return IconKind::Padlock;
-  return IconKind::None;
-}
-
-namespace {
-
-ImU32 Faded(ImU32 c, float alpha) {
-  ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
-  return Rgba(v.x, v.y, v.z, v.w * alpha);
-}
-
-// A gold coin: a rim, a raised face with a ring, a dollar sign and a glint.
-void Coin(ImDrawList* dl, ImFont* font, const Rect& r, float alpha) {
-  ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
-  float radius = std::min(r.w, r.h) * 0.45f;
-  dl->AddCircleFilled(c, radius, Faded(Rgba(0.7f, 0.45f, 0.08f), alpha), 32);
-  dl->AddCircleFilled(ImVec2(c.x - radius * 0.05f, c.y - radius * 0.05f), radius * 0.86f,
-                      Faded(Rgba(0.98f, 0.78f, 0.2f), alpha), 32);
-  dl->AddCircle(c, radius * 0.68f, Faded(Rgba(0.8f, 0.55f, 0.1f), alpha), 32, std::max(1.0f, radius * 0.07f));
-  float size = radius * 1.1f;
-  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, "$");
-  dl->AddText(font, size, ImVec2(c.x - extent.x / 2, c.y - extent.y / 2), Faded(Rgba(0.65f, 0.4f, 0.05f), alpha), "$");
-  dl->PathArcTo(c, radius * 0.78f, -2.6f, -1.7f, 8);
-  dl->PathStroke(Faded(Rgba(1, 1, 0.9f, 0.8f), alpha), 0, std::max(1.0f, radius * 0.1f));
-}
-
-// A closed padlock: a steel shackle over a brass body with a keyhole.
-void Padlock(ImDrawList* dl, const Rect& r, float alpha) {
-  float side = std::min(r.w, r.h);
-  ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
-  float bw = side * 0.72f, bh = side * 0.5f, top = c.y - side * 0.05f;
-  float arm = side * 0.22f, thick = side * 0.09f;
-  dl->PathArcTo(ImVec2(c.x, top), arm, 3.14159265f, 2 * 3.14159265f, 16);
-  dl->PathStroke(Faded(Rgba(0.1f, 0.1f, 0.12f, 0.6f), alpha), 0, thick + 3);
-  dl->PathArcTo(ImVec2(c.x, top), arm, 3.14159265f, 2 * 3.14159265f, 16);
-  dl->PathStroke(Faded(Rgba(0.78f, 0.8f, 0.85f), alpha), 0, thick);
-  ImVec2 a(c.x - bw / 2, top), b(c.x + bw / 2, top + bh);
-  dl->AddRectFilled(a, b, Faded(Rgba(0.85f, 0.62f, 0.15f), alpha), side * 0.08f);
-  dl->AddRect(a, b, Faded(Rgba(0.45f, 0.3f, 0.05f), alpha), side * 0.08f, 0, std::max(1.0f, side * 0.03f));
-  ImVec2 hole(c.x, top + bh * 0.42f);
-  dl->AddCircleFilled(hole, side * 0.06f, Faded(Rgba(0.2f, 0.12f, 0.02f), alpha), 16);
-  dl->AddRectFilled(ImVec2(hole.x - side * 0.025f, hole.y), ImVec2(hole.x + side * 0.025f, hole.y + bh * 0.35f),
-                    Faded(Rgba(0.2f, 0.12f, 0.02f), alpha));
-}
-
 // A bright band sweeping across the rectangle, `speed` times a second.
 void Shine(ImDrawList* dl, const Rect& r, float speed, double time) {
   float t = static_cast<float>(std::fmod(time * speed, 1.0));
@@ -281,6 +232,132 @@ void Shine(ImDrawList* dl, const Rect& r, float speed, double time) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- The skin: one palette for every panel and button ---
+
+struct Tone {
+  float r, g, b;
+};
+constexpr Tone kBlue{0.2f, 0.45f, 0.86f}, kGreen{0.16f, 0.6f, 0.34f}, kSlate{0.3f, 0.35f, 0.45f};
+constexpr Tone kCard{0.14f, 0.2f, 0.34f}, kDisabled{0.4f, 0.42f, 0.46f};
+
+ImU32 Shade(Tone t, float light, float a = 1) {
+  return Rgba(std::clamp(t.r * light, 0.0f, 1.0f), std::clamp(t.g * light, 0.0f, 1.0f),
+              std::clamp(t.b * light, 0.0f, 1.0f), a);
+}
+
+// A rounded box lit from above: a soft shadow under it (unless pressed flat), a lighter top and a thin rim.
+void RaisedBox(ImDrawList* dl, ImVec2 a, ImVec2 b, Tone t, float light, float alpha, float round, float shadow,
+               float gloss = 0.13f) {
+  if (shadow > 0)
+    dl->AddRectFilled(ImVec2(a.x + shadow * 0.4f, a.y + shadow), ImVec2(b.x + shadow * 0.4f, b.y + shadow),
+                      Rgba(0, 0, 0, 0.35f * alpha), round);
+  dl->AddRectFilled(a, b, Shade(t, light * (1 - gloss), alpha), round);
+  float top = a.y + std::min((b.y - a.y) * 0.5f, 40.0f);
+  dl->AddRectFilled(a, ImVec2(b.x, top), Shade(t, light * (1 + gloss), alpha), round, ImDrawFlags_RoundCornersTop);
+  dl->AddRect(a, b, Rgba(1, 1, 1, 0.22f * alpha), round, 0, 1.2f);
+}
+
+}  // namespace
+
+ButtonTone ToneOf(const std::string& name, const std::string& caption) {
+  static const char* const kGo[] = {"play",   "accept", "claim",  "save",  "spin", "continue",
+                                    "resume", "double", "career", "start", "yes",  "next"};
+  static const char* const kBack[] = {"back", "exit", "decline", "home", "no", "restart"};
+  std::string words = caption.empty() ? name : caption;
+  std::string first = words.substr(0, words.find(' '));
+  for (const char* w : kBack)
+    if (first == w) return ButtonTone::Back;
+  for (const char* w : kGo)
+    if (words.find(w) != std::string::npos) return ButtonTone::Go;
+  return ButtonTone::Plain;
+}
+
+ButtonLook LookOf(ButtonTone tone, ButtonState state) {
+  Tone t = state == ButtonState::Disabled ? kDisabled
+           : tone == ButtonTone::Go       ? kGreen
+           : tone == ButtonTone::Back     ? kSlate
+                                          : kBlue;
+  float light = state == ButtonState::Pressed ? 0.72f : state == ButtonState::Hovered ? 1.18f : 1;
+  return {std::min(1.0f, t.r * light), std::min(1.0f, t.g * light), std::min(1.0f, t.b * light),
+          state != ButtonState::Disabled, state == ButtonState::Pressed ? 2.0f : 0.0f};
+}
+
+namespace {
+
+// A picture that is not a drawn icon: named colours stay as they are (fades, black cuts), a picture that fills the
+// screen is the screen's backdrop, others are rounded cards; a part-filled picture is a bar filled that far.
+void Panel(ImDrawList* dl, const Rect& r, const std::string& sprite, const Color& tint, float fill, float scale,
+           const Rect& screen) {
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+  float alpha = std::clamp(tint.a, 0.0f, 1.0f);
+  if (NamesColour(sprite)) {
+    ImU32 colour = Tinted(ImageColour(sprite), tint);
+    if (fill < 1) dl->AddRectFilled(a, b, (colour & 0x00FFFFFF) | 0x40000000);
+    dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, r.y + r.h), colour);
+    return;
+  }
+  if (fill < 1) {
+    dl->AddRectFilled(a, b, Rgba(0.08f, 0.1f, 0.16f, 0.7f * alpha), r.h / 2);
+    if (fill > 0) dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, b.y), Shade(kGreen, 1.1f, alpha), r.h / 2);
+    return;
+  }
+  if (r.w >= screen.w * 0.98f && r.h >= screen.h * 0.98f) {
+    ImU32 top = Rgba(0.1f, 0.2f, 0.38f, alpha), low = Rgba(0.04f, 0.07f, 0.15f, alpha);
+    dl->AddRectFilledMultiColor(a, b, top, top, low, low);
+    // Faint diagonal stripes, the menus' pattern.
+    dl->PushClipRect(a, b, true);
+    for (float x = r.x - r.h; x < r.x + r.w; x += 90 * scale)
+      dl->AddLine(ImVec2(x, b.y), ImVec2(x + r.h, a.y), Rgba(1, 1, 1, 0.025f * alpha), 30 * scale);
+    dl->PopClipRect();
+    return;
+  }
+  RaisedBox(dl, a, b, kCard, 1, 0.94f * alpha, 12 * scale, 5 * scale, 0.04f);
+}
+
+}  // namespace
+
+Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, const std::string& sprite,
+                            ButtonState state, float scale) {
+  const Rect& r = item.rect;
+  const GameObject* labelObject = item.text ? nullptr : item.object->FindChild("Label");
+  const Text* text = item.text ? item.text : labelObject ? labelObject->GetComponent<Text>() : nullptr;
+  std::string caption = text ? Lower(text->text) : "";  // on the button, or on its label
+  ButtonLook look = LookOf(ToneOf(Lower(item.object->name), caption), state);
+  Tone t{look.r, look.g, look.b};
+  float drop = look.sink * scale;
+  float alpha = item.image ? std::clamp(item.image->color.a, 0.0f, 1.0f) : 1;
+  float round = std::min(12 * scale, r.h * 0.3f);
+  ImVec2 a(r.x, r.y + drop), b(r.x + r.w, r.y + r.h + drop);
+  if (look.raised) {
+    RaisedBox(dl, a, b, t, 1, 0.97f * alpha, round, state == ButtonState::Pressed ? 0 : 4 * scale);
+  } else {
+    dl->AddRectFilled(a, b, Shade(t, 1, 0.75f * alpha), round);  // flat: no light, no shadow
+    dl->AddRect(a, b, Rgba(1, 1, 1, 0.12f * alpha), round, 0, 1);
+  }
+  Rect label{r.x, r.y + drop, r.w, r.h};
+  IconKind icon = ButtonIcon(Lower(item.object->name), caption);
+  bool wheel = sprite.find("spinwheel") != std::string::npos;
+  if ((icon == IconKind::None && !wheel) || r.w < r.h * 2.5f) return label;  // a small button keeps its caption whole
+  float side = r.h * 0.5f;
+  Rect at{r.x + r.h * 0.18f, r.y + drop + (r.h - side) / 2, side, side};
+  if (wheel)
+    Wheel(dl, font, at, Shade(kBlue, 1), nullptr);
+  else
+    DrawIcon(dl, font, icon, at, alpha, 0);
+  return {at.x + side + r.h * 0.05f, label.y, r.x + r.w - at.x - side - r.h * 0.1f, r.h};
+}
+
+void UiLayer::PictureFrame(ImDrawList* dl, const Rect& r, ButtonState state, float scale) {
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+  float round = std::min(10 * scale, r.h * 0.15f);
+  if (state == ButtonState::Pressed) dl->AddRectFilled(a, b, Rgba(0, 0, 0, 0.3f), round);
+  if (state == ButtonState::Disabled) dl->AddRectFilled(a, b, Rgba(0.2f, 0.2f, 0.25f, 0.55f), round);
+  ImU32 rim = state == ButtonState::Hovered ? Rgba(1, 1, 1, 0.85f) : Rgba(1, 1, 1, 0.3f);
+  dl->AddRect(a, b, rim, round, 0, (state == ButtonState::Hovered ? 3.0f : 1.5f) * scale);
+}
 
 void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, float height, long long id) {
   if (id == kMouse) {
@@ -414,43 +491,44 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     int first = dl->VtxBuffer.Size;
-    DrawItem(items[i], view, scale, i == hovered, time);
+    DrawItem(items[i], view, scale, i == hovered, time, {0, 0, width, height});
     if (items[i].angle != 0) Turn(dl, first, items[i]);
   }
   Keyboard kb;
   if (KeyboardFor(items, width, height, kb)) DrawKeyboard(kb, scale);
 }
 
-void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const {
+void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
+                       const Rect& screen) const {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
   float rounding = 6 * scale;
   std::string sprite = item.image ? Lower(item.image->sprite) : "";
   float alpha = item.image ? std::clamp(item.image->color.a, 0.0f, 1.0f) : 0;
-  if (item.image && Icon(sprite) == IconKind::Coin) {
-    Coin(dl, font_, r, alpha);
-  } else if (item.image && Icon(sprite) == IconKind::Padlock) {
-    Padlock(dl, r, alpha);
-  } else if (item.image && sprite.find("wheel") != std::string::npos) {
-    Wheel(dl, font_, r, Tinted(ImageColour(item.image->sprite), item.image->color),
+  IconKind icon = item.image ? Icon(sprite) : IconKind::None;
+  bool spinWheel = item.image && sprite.find("wheel") != std::string::npos && !item.button;
+  if (icon != IconKind::None) {
+    DrawIcon(dl, font_, icon, r, alpha, NumberOf(sprite), sprite);
+  } else if (spinWheel) {
+    Wheel(dl, font_, r, Tinted(Rgba(0.18f, 0.42f, 0.82f), item.image->color),
           item.object->GetComponent<SpinningWheel>());
-  } else if (item.image && item.image->color.a > 0) {
-    ImU32 colour = Tinted(ImageColour(item.image->sprite), item.image->color);
-    float fill = std::clamp(item.image->fillAmount, 0.0f, 1.0f);
-    if (fill < 1) dl->AddRectFilled(a, b, (colour & 0x00FFFFFF) | 0x40000000);
-    dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, r.y + r.h), colour);
+  } else if (item.image && alpha > 0 && !item.button) {
+    Panel(dl, r, sprite, item.image->color, std::clamp(item.image->fillAmount, 0.0f, 1.0f), scale, screen);
   }
+  Rect label = r;
   if (item.button) {
     bool on = item.button->interactable;
     bool down = false;
     for (const auto& [id, p] : pointers_) down = down || (on && p.pressed == item.object && (hovered || id != kMouse));
-    ImU32 colour = !on       ? Rgba(0.35f, 0.35f, 0.38f, 0.9f)
-                   : down    ? Rgba(0.1f, 0.3f, 0.6f, 0.95f)
-                   : hovered ? Rgba(0.3f, 0.55f, 0.95f, 0.95f)
-                             : Rgba(0.18f, 0.42f, 0.82f, item.image ? 0.45f : 0.92f);
-    dl->AddRectFilled(a, b, colour, rounding);
-    dl->AddRect(a, b, Rgba(1, 1, 1, 0.35f), rounding, 0, 1.5f * scale);
+    ButtonState state = !on       ? ButtonState::Disabled
+                        : down    ? ButtonState::Pressed
+                        : hovered ? ButtonState::Hovered
+                                  : ButtonState::Normal;
+    if (icon == IconKind::None)
+      label = SkinnedButton(dl, font_, item, sprite, state, scale);
+    else
+      PictureFrame(dl, r, state, scale);
   }
   if (item.slider) {
     if (LoadingBar(*item.object))
@@ -468,10 +546,11 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   }
   if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
     const std::string& s = item.text->text;
-    const Color& tint = item.text->color;
-    float size = FitText(r, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x, LineCount(s)).size;
+    Color tint = item.text->color;
+    if (item.button && !item.button->interactable) tint.a *= 0.6f;
+    float size = FitText(label, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x, LineCount(s)).size;
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
-    ImVec2 at(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2);
+    ImVec2 at(label.x + (label.w - extent.x) / 2, label.y + (label.h - extent.y) / 2);
     dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());
     dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), s.c_str());
   }

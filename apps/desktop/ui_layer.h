@@ -9,6 +9,7 @@
 #include "platform/ui_layout.h"
 #include "platform/ref.h"
 
+struct ImDrawList;
 struct ImFont;
 
 namespace patrol {
@@ -26,9 +27,19 @@ struct WheelSector {
 // The wheel's sectors as drawn: one per prize range, the prize straddling the top as one sector.
 std::vector<WheelSector> WheelSectors(const SpinningWheel& w);
 
-// Pictures drawn as icons: coins beside money readouts, padlocks over locked tiles ("ClockMark" is no lock).
-enum class IconKind { None, Coin, Padlock };
-IconKind Icon(const std::string& loweredSprite);
+// The skin's colour for a button, from its lowered name and caption: going on (play, accept, claim...) green,
+// going back (back, exit, no...) slate, everything else blue.
+enum class ButtonTone { Plain, Go, Back };
+ButtonTone ToneOf(const std::string& loweredName, const std::string& loweredCaption);
+enum class ButtonState { Normal, Hovered, Pressed, Disabled };
+// How a button looks: its face colour (0..1), whether it stands raised (lit from above, a shadow while not pressed)
+// and how far it sinks when pressed (pixels of the reference layout). A disabled one lies flat and grey.
+struct ButtonLook {
+  float r, g, b;
+  bool raised;
+  float sink;
+};
+ButtonLook LookOf(ButtonTone tone, ButtonState state);
 
 struct Pointer {
   float x = -1, y = -1;
@@ -69,7 +80,13 @@ class UiLayer {
   void Draw(const Engine& engine, const SceneView& view, float width, float height) const;
 
  private:
-  void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time) const;
+  void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
+                const Rect& screen) const;
+  // A button in the skin's colours for its state, with its icon; returns where its caption goes.
+  static Rect SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, const std::string& sprite,
+                            ButtonState state, float scale);
+  // A button that is a picture (a face, a flag) shows its state as a frame round it.
+  static void PictureFrame(ImDrawList* dl, const Rect& r, ButtonState state, float scale);
   // A press on the keyboard types, deletes, shifts or closes it; true when the pointer is on the keyboard.
   bool KeyboardInput(const std::vector<UiItem>& items, const Pointer& p, float width, float height);
   void DrawKeyboard(const Keyboard& kb, float scale) const;

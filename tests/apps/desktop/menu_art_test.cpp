@@ -1,8 +1,13 @@
 // What the menus draw from the scene's data: the prize wheel's labels and the pictures drawn as icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <tuple>
 
+#include "apps/desktop/menu_art.h"
 #include "apps/desktop/ui_layer.h"
 #include "apps/sim/sim_app.h"
 #include "foundation/saved_keys.h"
@@ -57,12 +62,170 @@ TEST(PrizeWheelLabels, EachSectorSaysWhatTheWheelPaysWhenItStopsThere) {
   EXPECT_NEAR(covered, 360, 1e-3);
 }
 
-TEST(MenuIcons, CoinAndLockPicturesAreDrawnAsIconsAndLookAlikesAreNot) {
+TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
   const std::pair<const char*, IconKind> cases[] = {
-      {"coinicon", IconKind::Coin}, {"money", IconKind::Coin},     {"coineffect", IconKind::None},
-      {"lock", IconKind::Padlock},  {"clockmark", IconKind::None}, {"wheel", IconKind::None},
+      {"coinicon", IconKind::Coin},
+      {"money", IconKind::Coin},
+      {"coineffect", IconKind::None},
+      {"lock", IconKind::Padlock},
+      {"clockmark", IconKind::None},
+      {"wheel", IconKind::None},
+      {"avatarbutton3", IconKind::Face},
+      {"avatarpreview3", IconKind::Face},
+      {"avatar3", IconKind::Face},
+      {"avatarselector3", IconKind::Selection},  // the mark on a chosen face, not a face
+      {"flagbutton6", IconKind::Flag},
+      {"flag6", IconKind::Flag},
+      {"flagselector6", IconKind::Selection},
+      {"maleselector", IconKind::Selection},
+      {"levelpicture2", IconKind::MissionScene},
+      {"level-2", IconKind::MissionScene},
+      {"levelselectionpanel", IconKind::None},  // the panel round the tiles
+      {"carpicturepolicesuv", IconKind::PoliceCar},
+      {"mobile_pannel", IconKind::Phone},
+      {"mobilecarselect_pannel", IconKind::PhoneScreen},
+      {"musicsoundicon", IconKind::Sound},
+      {"hand", IconKind::Tap},
   };
   for (const auto& [sprite, kind] : cases) EXPECT_EQ(Icon(sprite), kind) << sprite;
+  EXPECT_EQ(NumberOf("avatarbutton3"), 3);
+  EXPECT_EQ(NumberOf("level-12"), 12);
+  EXPECT_EQ(NumberOf("hand"), 0);
+}
+
+TEST(MenuIcons, ButtonsWithAnIconForWhatTheyDo) {
+  struct Case {
+    const char *name, *caption;
+    IconKind icon;
+  };
+  const Case cases[] = {{"settingsbutton", "settings", IconKind::Settings},
+                        {"privacybutton", "privacy", IconKind::Privacy},
+                        {"rateusbutton", "rate us", IconKind::Rate},
+                        {"moregamesbutton", "more games", IconKind::MoreGames},
+                        {"promotedgame2button", "more modes", IconKind::None},
+                        {"dailyrewardbutton", "daily reward", IconKind::Gift},
+                        {"musicbtn", "music on", IconKind::Sound},
+                        {"playbutton", "play", IconKind::None},
+                        {"touchbuttonsmode", "buttons", IconKind::None}};
+  for (const Case& c : cases) EXPECT_EQ(ButtonIcon(c.name, c.caption), c.icon) << c.caption;
+}
+
+TEST(ButtonSkin, TonesAndStatesLookApart) {
+  const std::tuple<const char*, const char*, ButtonTone> tones[] = {
+      {"playbutton", "play", ButtonTone::Go},
+      {"accept", "accept", ButtonTone::Go},
+      {"claim0", "claim", ButtonTone::Go},
+      {"dailybackbutton", "back", ButtonTone::Back},
+      {"exitbutton", "exit", ButtonTone::Back},
+      {"nobutton", "no", ButtonTone::Back},
+      {"decline", "decline", ButtonTone::Back},
+      {"settingsbutton", "settings", ButtonTone::Plain},
+      {"moregamesbutton", "more games", ButtonTone::Plain},
+      {"notebutton", "notes", ButtonTone::Plain}};
+  for (const auto& [name, caption, tone] : tones) EXPECT_EQ(ToneOf(name, caption), tone) << caption;
+
+  auto sum = [](const ButtonLook& l) { return l.r + l.g + l.b; };
+  for (ButtonTone tone : {ButtonTone::Plain, ButtonTone::Go, ButtonTone::Back}) {
+    const ButtonState states[] = {ButtonState::Normal, ButtonState::Hovered, ButtonState::Pressed,
+                                  ButtonState::Disabled};
+    for (ButtonState a : states)
+      for (ButtonState b : states) {
+        if (a == b) continue;
+        ButtonLook la = LookOf(tone, a), lb = LookOf(tone, b);
+        float apart = std::fabs(la.r - lb.r) + std::fabs(la.g - lb.g) + std::fabs(la.b - lb.b);
+        EXPECT_GT(apart, 0.1f) << static_cast<int>(tone) << ": states " << static_cast<int>(a) << " and "
+                               << static_cast<int>(b) << " look alike";
+      }
+    ButtonLook normal = LookOf(tone, ButtonState::Normal), pressed = LookOf(tone, ButtonState::Pressed);
+    ButtonLook hovered = LookOf(tone, ButtonState::Hovered), off = LookOf(tone, ButtonState::Disabled);
+    EXPECT_LT(sum(pressed), sum(normal));
+    EXPECT_GT(sum(hovered), sum(normal));
+    EXPECT_GT(pressed.sink, 0);
+    EXPECT_EQ(normal.sink, 0);
+    EXPECT_TRUE(normal.raised);
+    EXPECT_FALSE(off.raised) << "a disabled button lies flat";
+    float grey = std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b});
+    EXPECT_LT(grey, 0.1f) << "a disabled button is grey";
+  }
+}
+
+// Every object of a scene with the given name, depth first.
+std::vector<GameObject*> Named(Engine& e, const std::string& prefix) {
+  std::vector<GameObject*> out;
+  e.ForEachObject([&](GameObject& o) {
+    if (o.name.rfind(prefix, 0) == 0) out.push_back(&o);
+  });
+  return out;
+}
+
+std::string LoweredSprite(const GameObject& o) {
+  const Image* image = o.GetComponent<Image>();
+  std::string s = image ? image->sprite : "";
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(MenuPictures, FacesFlagsWithTheirCountriesAndMissionPicturesOnEveryTile) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.Start("Mainmenu");
+  Engine& e = *app.engine();
+  std::set<int> faces;
+  for (GameObject* o : Named(e, "AvatarButton")) {
+    EXPECT_EQ(Icon(LoweredSprite(*o)), IconKind::Face) << o->name;
+    faces.insert(NumberOf(LoweredSprite(*o)));
+  }
+  EXPECT_EQ(faces.size(), 6u) << "six different faces";
+  std::set<std::string> countries;
+  for (GameObject* o : Named(e, "FlagButton")) {
+    int n = NumberOf(o->name);
+    EXPECT_EQ(Icon(LoweredSprite(*o)), IconKind::Flag) << o->name;
+    GameObject* name = e.FindByName("FlagName" + std::to_string(n));
+    ASSERT_NE(name, nullptr) << "flag " << n << " has its country's name under it";
+    const std::string& country = name->GetComponent<Text>()->text;
+    EXPECT_FALSE(country.empty());
+    countries.insert(country);
+    GameObject* preview = e.FindByName("FlagPreview" + std::to_string(n));
+    ASSERT_NE(preview, nullptr);
+    GameObject* beside = preview->FindChild("CountryName");
+    ASSERT_NE(beside, nullptr) << "the chosen flag shows its country's name";
+    EXPECT_EQ(beside->GetComponent<Text>()->text, country);
+  }
+  EXPECT_EQ(countries.size(), 8u) << "eight countries";
+  for (int level = 1; level <= 6; ++level) {
+    GameObject* picture = e.FindByName("LevelPicture" + std::to_string(level));
+    GameObject* tile = e.FindByName("Level" + std::to_string(level));
+    ASSERT_TRUE(picture && tile) << level;
+    EXPECT_EQ(Icon(LoweredSprite(*picture)), IconKind::MissionScene);
+    EXPECT_EQ(NumberOf(LoweredSprite(*picture)), level);
+    EXPECT_EQ(picture->parent(), tile->parent()) << "the picture lies under its tile, locked or not";
+    EXPECT_EQ(Icon(LoweredSprite(*tile->child(0))), IconKind::Padlock) << "the tile's lock";
+  }
+}
+
+TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.Start("Gameplay");
+  Engine& e = *app.engine();
+  GameObject* page = e.FindByName("MobileCarSelect_Pannel");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Icon(LoweredSprite(*page->parent())), IconKind::Phone);
+  EXPECT_EQ(Icon(LoweredSprite(*page)), IconKind::PhoneScreen);
+  std::set<std::string> names;
+  for (size_t i = 0; i < page->childCount(); ++i) {
+    GameObject* entry = page->child(i);
+    GameObject* picture = nullptr;
+    for (size_t k = 0; k < entry->childCount(); ++k)
+      if (entry->child(k)->name.rfind("CarPicture", 0) == 0) picture = entry->child(k);
+    ASSERT_NE(picture, nullptr) << entry->name;
+    EXPECT_EQ(Icon(LoweredSprite(*picture)), IconKind::PoliceCar);
+    const std::string& caption = entry->FindChild("Label")->GetComponent<Text>()->text;
+    EXPECT_NE(caption.find(' '), std::string::npos) << "words apart: " << caption;
+    names.insert(caption);
+  }
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_TRUE(names.count("Police SUV")) << "an initialism in capitals";
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ const SpinningWheel::RotationRewardRange kSectors[] = {
     {248.679f, 296.587f, 100, false}, {296.587f, 338.886f, 0, true},    {338.886f, 360, 1000, false},
 };
 
+// A day's card: its marks at the top (claimed, or the clock while it waits), its day and coins in the middle, and
+// under them the ad and claim controls.
 void BuildDay(Engine& e, GameObject* panel, DailyRewardPolice* d, int i) {
   std::string n = std::to_string(i + 1);
   Button* reward = MakeButton(e, panel, "Day" + n, "Day " + n + "\n" + std::to_string(kDayCoins[i]),
-                              {40.0f + i * 175, 180, 160, 260});
+                              {40.0f + i * 175, 180, 160, 320});
   reward->gameObject().AddComponent<ShineEffect>()->SetEnabled(false);
   reward->interactable = false;
   GameObject* day = &reward->gameObject();
@@ -31,21 +33,21 @@ void BuildDay(Engine& e, GameObject* panel, DailyRewardPolice* d, int i) {
   reward->onClick.Add([ref, i] {
     if (ref) ref->SelectDay(i);
   });
-  Button* ad = MakeButton(e, day, "AdButton", "Watch Ad", {10, 134, 140, 52}, false);
+  Button* ad = MakeButton(e, day, "AdButton", "Watch Ad", {10, 206, 140, 52}, false);
   ad->onClick.Add([ref, i] {
     if (ref) ref->ClaimWithAd(i);
   });
-  Button* claim = MakeButton(e, day, "ClaimButton", "Claim", {10, 196, 140, 52});
+  Button* claim = MakeButton(e, day, "ClaimButton", "Claim", {10, 262, 140, 52});
   claim->interactable = false;
   Wire(claim, d, &DailyRewardPolice::ClaimSelectedReward);
   d->rewardButtons.push_back(reward);
   d->adButtons.push_back(ad);
   d->claimButtons.push_back(claim);
-  d->claimedImages.push_back(Picture(e, day, "ClaimedMark", {40, 40, 80, 80}, false));
+  d->claimedImages.push_back(Picture(e, day, "ClaimedMark", {40, 20, 80, 80}, false));
   GameObject* coins = Picture(e, day, "CoinEffect", {0, 0, 160, 190}, false);
   coins->AddComponent<AudioSource>("coins")->playOnAwake = true;
   d->coinEffect.push_back(coins);
-  d->Clock_Images.push_back(Picture(e, day, "ClockMark", {56, 80, 48, 48}, false));
+  d->Clock_Images.push_back(Picture(e, day, "ClockMark", {56, 36, 48, 48}, false));
   d->coinRewards.push_back(kDayCoins[i]);
 }
 
@@ -58,7 +60,7 @@ GameObject* BuildDailyRewards(Engine& e, GameObject* canvas, MainMenu* m, Canvas
   d->Main_Cam = camera;
   Label(e, panel, "DailyTitle", "Daily Reward", {440, 60, 400, 64});
   for (int i = 0; i < kDays; ++i) BuildDay(e, panel, d, i);
-  d->timerText = Label(e, panel, "TimerText", "", {490, 480, 300, 60});
+  d->timerText = Label(e, panel, "TimerText", "", {490, 530, 300, 60});
   Wire(Backs(MakeButton(e, panel, "DailyBackButton", "Back", {40, 40, 120, 64})), m, &MainMenu::AdOnDailyToMain);
   return panel;
 }

@@ -54,14 +54,16 @@ wait 3.5
 stop menu-banners
 click name:SpinWheelButton
 frames 2
+expect inactive name:MainMenuCanvas
 stop wheel
 click SpinningWheel.spinButton
 wait 1
 stop wheel-turning
 wait 9
 stop wheel-stopped
-hide name:SpinCanvas
-show name:MainMenuCanvas
+click SpinningWheel.Back_Button
+wait 6.1
+expect inactive name:SpinCanvas
 click name:PlayButton
 frames 2
 stop mode
@@ -98,6 +100,9 @@ call GameManager.StartEngine
 input throttle 1
 wait 3
 stop view-chase
+# Stopped on the boulevard for the other views, short of the shops across it.
+input throttle 0
+input brake 1
 view 1
 frames 2
 stop view-first-person
@@ -114,6 +119,7 @@ view 5
 frames 2
 stop view-top
 view 0
+input brake 0
 input throttle 0.3
 pose GameManager.Playerr[0] 3.5 0.8 -80 0 0 0
 pose name:TrafficCar1 3.5 0.8 -66 0 0 0

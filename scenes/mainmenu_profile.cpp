@@ -40,7 +40,7 @@ void BuildCountryPage(Engine& e, GameObject* page, ProfileScript* p) {
     GameObject* preview = Picture(e, page, "FlagPreview" + n, {540, 380, 200, 130});
     Label(e, preview, "CountryName", CountryName(i), {220, 45, 300, 40});
     p->flagImages.push_back(preview);
-    Label(e, page, "FlagName" + n, CountryName(i), {110.0f + i * 130, 336, 130, 32});
+    Label(e, page, "FlagName" + n, CountryName(i), {110.0f + i * 130, 334, 130, 40});
   }
   p->countrySaveButton = MakeButton(e, page, "SaveCountryButton", "Save", {540, 530, 200, 64});
 }

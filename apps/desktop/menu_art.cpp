@@ -232,8 +232,8 @@ void MissionScene(const Pen& p, const Rect& r, int level) {
       float side = r.h * 0.16f;
       p.Box(ImVec2(sign.x, sign.y), ImVec2(sign.x + side, sign.y + side), {0.1f, 0.35f, 0.85f}, side * 0.15f);
       p.dl->AddText(nullptr, side * 0.9f, ImVec2(sign.x + side * 0.25f, sign.y + side * 0.02f), p(kWhite), "P");
-      p.dl->AddRect(At(r, 0.34f, 0.56f), At(r, 0.66f, 0.8f), p({1, 0.85f, 0.2f}), 0, 0, std::max(1.0f, r.w * 0.01f));
-      RearCar(p, At(r, 0.5f, 0.76f), w * 0.8f, {0.1f, 0.2f, 0.7f}, true);
+      p.dl->AddRect(At(r, 0.38f, 0.5f), At(r, 0.62f, 0.68f), p({1, 0.85f, 0.2f}), 0, 0, std::max(1.0f, r.w * 0.01f));
+      RearCar(p, At(r, 0.5f, 0.66f), w * 0.6f, {0.1f, 0.2f, 0.7f}, true);
       break;
     }
     default:
@@ -369,11 +369,42 @@ void Selection(const Pen& p, const Rect& r) {
                 d * 0.12f);
 }
 
+void Tick(const Pen& p, ImVec2 c, float s) {
+  p.Disc(c, s * 0.45f, {0.2f, 0.7f, 0.35f});
+  p.dl->AddCircle(c, s * 0.45f, p(kWhite, 0.8f), 32, std::max(1.5f, s * 0.04f));
+  p.dl->AddLine(ImVec2(c.x - s * 0.2f, c.y), ImVec2(c.x - s * 0.05f, c.y + s * 0.17f), p(kWhite), s * 0.1f);
+  p.dl->AddLine(ImVec2(c.x - s * 0.05f, c.y + s * 0.17f), ImVec2(c.x + s * 0.22f, c.y - s * 0.15f), p(kWhite),
+                s * 0.1f);
+}
+
+void Clock(const Pen& p, ImVec2 c, float s) {
+  p.Disc(c, s * 0.45f, {0.95f, 0.96f, 1});
+  p.dl->AddCircle(c, s * 0.45f, p({0.2f, 0.25f, 0.4f}), 32, std::max(1.5f, s * 0.07f));
+  p.dl->AddLine(c, ImVec2(c.x, c.y - s * 0.3f), p({0.15f, 0.15f, 0.2f}), std::max(1.5f, s * 0.07f));
+  p.dl->AddLine(c, ImVec2(c.x + s * 0.2f, c.y + s * 0.08f), p({0.15f, 0.15f, 0.2f}), std::max(1.5f, s * 0.07f));
+}
+
+// A few coins and sparks flung up from the middle of the reward.
+void CoinBurst(const Pen& p, ImFont* font, const Rect& r) {
+  const float spots[][3] = {
+      {0.3f, 0.35f, 0.22f}, {0.68f, 0.3f, 0.18f}, {0.5f, 0.18f, 0.2f}, {0.22f, 0.6f, 0.15f}, {0.78f, 0.58f, 0.16f}};
+  float s = std::min(r.w, r.h);
+  for (const auto& spot : spots) {
+    float side = s * spot[2];
+    ImVec2 c = At(r, spot[0], spot[1]);
+    Coin(p, font, {c.x - side / 2, c.y - side / 2, side, side});
+  }
+  for (float u : {0.15f, 0.45f, 0.85f}) p.Disc(At(r, u, 0.1f + u * 0.3f), s * 0.02f, {1, 1, 0.8f});
+}
+
 bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
 IconKind Icon(const std::string& s) {
+  if (s == "coineffect") return IconKind::CoinBurst;
+  if (s == "claimedmark") return IconKind::Claimed;
+  if (s == "clockmark") return IconKind::Clock;
   if ((Has(s, "coin") && !Has(s, "effect")) || s == "money") return IconKind::Coin;
   if (s == "lock" || s.rfind("lock", 0) == 0 || Has(s, "padlock")) return IconKind::Padlock;
   if (Has(s, "selector")) return IconKind::Selection;
@@ -443,6 +474,12 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       return Games(p, c, s);
     case IconKind::Gift:
       return Gift(p, c, s);
+    case IconKind::Claimed:
+      return Tick(p, c, s);
+    case IconKind::Clock:
+      return Clock(p, c, s);
+    case IconKind::CoinBurst:
+      return CoinBurst(p, font, r);
     case IconKind::Tap:
       p.Disc(c, s * 0.2f, kInk, 0.9f);
       for (float k : {0.32f, 0.45f}) p.dl->AddCircle(c, s * k, p(kInk, 0.9f - k), 32, std::max(1.5f, s * 0.05f));

@@ -27,8 +27,11 @@ enum class IconKind {
   Privacy,
   Rate,
   MoreGames,
-  Gift,  // the daily reward
-  Tap,   // the hint to press: a fingertip's ripple
+  Gift,       // the daily reward
+  Tap,        // the hint to press: a fingertip's ripple
+  Claimed,    // a day's reward taken: a tick
+  Clock,      // a day's reward still to wait for
+  CoinBurst,  // coins flying out of a claimed reward
 };
 
 // The kind of a picture from its lowered sprite name ("ClockMark" is no lock, "CoinEffect" no coin).

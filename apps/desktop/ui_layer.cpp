@@ -137,20 +137,22 @@ void TurnAbout(ImDrawList* dl, int first, ImVec2 c, float radians) {
   }
 }
 
-// A sector's prize written along its middle, reading outwards, sized to fit between hub and rim.
-void SectorLabel(ImDrawList* dl, ImFont* font, ImVec2 c, float radius, float mid, const WheelSector& s, ImU32 ink) {
+// A sector's prize written along its middle, sized to fit between hub and rim. It reads outwards, or inwards where
+// that would be upside down on screen once the wheel is turned by `turned` (radians counter-clockwise).
+void SectorLabel(ImDrawList* dl, ImFont* font, ImVec2 c, float radius, float mid, float turned, const WheelSector& s,
+                 ImU32 ink) {
   float unit = std::max(0.5f, font->CalcTextSizeA(1, FLT_MAX, 0, s.label.c_str()).x);
   float size = std::min(radius * 0.16f, radius * 0.5f / unit);
   ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.label.c_str());
   ImVec2 at(c.x + std::cos(mid) * radius * 0.6f, c.y + std::sin(mid) * radius * 0.6f);
   int first = dl->VtxBuffer.Size;
   dl->AddText(font, size, ImVec2(at.x - extent.x / 2, at.y - extent.y / 2), ink, s.label.c_str(), nullptr, 0, nullptr);
-  TurnAbout(dl, first, at, mid);
+  TurnAbout(dl, first, at, std::cos(mid - turned) < 0 ? mid + 3.14159265f : mid);
 }
 
 // The prize wheel: its sectors as the wheel's data gives them, each with its prize written on it; the pointer at
 // the top shows the sector whose range holds the wheel's turn. Without data, eight plain sectors.
-void Wheel(ImDrawList* dl, ImFont* font, const Rect& r, ImU32 colour, const SpinningWheel* w) {
+void Wheel(ImDrawList* dl, ImFont* font, const Rect& r, ImU32 colour, const SpinningWheel* w, float turned = 0) {
   ImVec2 c(r.x + r.w / 2, r.y + r.h / 2);
   float radius = std::min(r.w, r.h) / 2;
   std::vector<WheelSector> sectors;
@@ -170,7 +172,7 @@ void Wheel(ImDrawList* dl, ImFont* font, const Rect& r, ImU32 colour, const Spin
     dl->PathArcTo(c, radius, a0, a1, 16);
     dl->PathFillConvex(fill);
     if (!s.label.empty())
-      SectorLabel(dl, font, c, radius, (a0 + a1) / 2, s,
+      SectorLabel(dl, font, c, radius, (a0 + a1) / 2, turned, s,
                   light ? IM_COL32(60, 40, 10, 255) : IM_COL32(255, 255, 255, 255));
   }
   dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 200), 48, 3);
@@ -512,7 +514,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     DrawIcon(dl, font_, icon, r, alpha, NumberOf(sprite), sprite);
   } else if (spinWheel) {
     Wheel(dl, font_, r, Tinted(Rgba(0.18f, 0.42f, 0.82f), item.image->color),
-          item.object->GetComponent<SpinningWheel>());
+          item.object->GetComponent<SpinningWheel>(), item.angle * kDegToRad);
   } else if (item.image && alpha > 0 && !item.button) {
     Panel(dl, r, sprite, item.image->color, std::clamp(item.image->fillAmount, 0.0f, 1.0f), scale, screen);
   }

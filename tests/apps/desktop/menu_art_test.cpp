@@ -66,9 +66,10 @@ TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
   const std::pair<const char*, IconKind> cases[] = {
       {"coinicon", IconKind::Coin},
       {"money", IconKind::Coin},
-      {"coineffect", IconKind::None},
+      {"coineffect", IconKind::CoinBurst},  // coins, but not a readout
       {"lock", IconKind::Padlock},
-      {"clockmark", IconKind::None},
+      {"clockmark", IconKind::Clock},  // no lock
+      {"claimedmark", IconKind::Claimed},
       {"wheel", IconKind::None},
       {"avatarbutton3", IconKind::Face},
       {"avatarpreview3", IconKind::Face},

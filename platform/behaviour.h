@@ -69,6 +69,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable raised without a matching OnDisable
   size_t registryIndex_ = SIZE_MAX;
+  size_t updaterIndex_ = SIZE_MAX;
   std::vector<SequenceId> sequences_;
 };
 

@@ -117,11 +117,13 @@ void Engine::RunStarts() {
   }
 }
 
+// Only the behaviours that want the call are looked at: passive ones (widgets, vehicle controllers, sounds) are
+// most of a busy scene.
 void Engine::RunUpdates() {
-  const size_t count = behaviours_.size();
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->wantsUpdate_ && Receives(b)) b->Update();
+    Behaviour* b = updaters_[i];
+    if (b && b->started_ && Receives(b)) b->Update();
   }
 }
 
@@ -205,6 +207,10 @@ std::vector<Behaviour*> Engine::BehavioursOf(GameObject& object) const {
 void Engine::Register(Behaviour* b) {
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  if (b->wantsUpdate_) {
+    b->updaterIndex_ = updaters_.size();
+    updaters_.push_back(b);
+  }
   if (building_ == 0 && b->gameObject().activeInHierarchy()) Wake(b);
 }
 
@@ -213,7 +219,9 @@ void Engine::Unregister(Behaviour* b) {
     behaviours_[b->registryIndex_] = nullptr;
     registryHasGaps_ = true;
   }
+  if (b->updaterIndex_ < updaters_.size() && updaters_[b->updaterIndex_] == b) updaters_[b->updaterIndex_] = nullptr;
   b->registryIndex_ = SIZE_MAX;
+  b->updaterIndex_ = SIZE_MAX;
   std::erase(pendingStart_, b);
 }
 
@@ -321,6 +329,8 @@ void Engine::FlushDestroyed() {
   registryHasGaps_ = false;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  std::erase(updaters_, nullptr);
+  for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updaterIndex_ = i;
 }
 
 // --- Scenes ---

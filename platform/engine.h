@@ -196,6 +196,7 @@ class Engine {
   bool killed_ = false;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> updaters_;  // those of behaviours_ that want the per-frame call, in the same order
   bool registryHasGaps_ = false;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;

@@ -123,6 +123,36 @@ TEST(EngineLifecycle, HookMayDestroyAnotherObjectWithoutBreakingTheLoop) {
   EXPECT_EQ(Journal(), (Strings{"root.Update", "child.OnDisable", "other.OnDisable", "other.OnDestroy"}));
 }
 
+// A recorder that asks for no per-frame call, as widgets and vehicle controllers do.
+class PassiveRecorder : public Recorder {
+ public:
+  explicit PassiveRecorder(std::string i) : Recorder(std::move(i)) { wantsUpdate_ = false; }
+};
+
+// Updates go to the behaviours that want them, in the order they were attached, through destroys and additions.
+TEST(EngineLifecycle, UpdatesReachOnlyThoseThatWantThemInAttachOrder) {
+  EngineFixture f;
+  f.buildA = [](Engine& e) {
+    GameObject* o = e.CreateObject("o");
+    o->AddComponent<Recorder>("first");
+    o->AddComponent<PassiveRecorder>("passive");
+    e.CreateObject("gone")->AddComponent<Recorder>("gone");
+    o->AddComponent<Recorder>("last");
+  };
+  Engine& e = f.Launch();
+  f.Frames(1);
+  Journal().clear();
+  f.Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"first.Update", "gone.Update", "last.Update"}));
+  e.Destroy(e.FindByName("gone"));
+  e.FindByName("o")->AddComponent<PassiveRecorder>("passive2");
+  e.CreateObject("new")->AddComponent<Recorder>("new");
+  f.Frames(1);
+  Journal().clear();
+  f.Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"first.Update", "last.Update", "new.Update"}));
+}
+
 TEST(EngineScenes, LoadTakesEffectAtEndOfFrameAndKeepsPersistentObjects) {
   EngineFixture f;
   f.buildA = [](Engine& e) {

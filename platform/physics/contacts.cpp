@@ -35,23 +35,30 @@ void Contacts::Note(const btPersistentManifold& m) {
   bool trigger = pa->role == Role::Trigger || pb->role == Role::Trigger;
   // A trigger riding on a body does not meet that body's own colliders.
   if (trigger && pa->rigidbody && pa->rigidbody.get() == pb->rigidbody.get()) return;
+  // The points of one pair of colliders (all of them, between two single boxes) need the pair looked up once.
+  const Collider *lastA = nullptr, *lastB = nullptr;
   for (int j = 0; j < m.getNumContacts(); ++j) {
     const btManifoldPoint& pt = m.getContactPoint(j);
     Collider* ca = pa->ColliderAt(pt.m_index0);
     Collider* cb = pb->ColliderAt(pt.m_index1);
     if (!ca || !cb) continue;
     if (trigger && pa->role != Role::Trigger) std::swap(ca, cb);
+    if (ca == lastA && cb == lastB) continue;  // already seen, or begun, at an earlier point
     Key key = KeyOf(ca, cb);
     PairMap& pairs = trigger ? triggers_ : touching_;
     auto it = pairs.find(key);
     if (it != pairs.end() && it->second.a && it->second.b) {
       it->second.seen = stamp_;
+      lastA = ca;
+      lastB = cb;
       continue;
     }
     // A pair of colliders that are gone, whose addresses new ones took: the new pair begins of its own.
     if (it != pairs.end()) pairs.erase(it);
     if (pt.getDistance() > kTouching) continue;
     pairs.emplace(key, Pair{ca, cb, nextOrder_++, stamp_});
+    lastA = ca;
+    lastB = cb;
     if (trigger) {
       events_.push_back({Kind::Enter, ca, cb, {}});
     } else if (collidedThisFrame_.emplace(key, true).second) {

@@ -104,7 +104,8 @@ bool MayTouch(const Ball& ball, const Vector3& origin, const Vector3& dir, float
 
 // The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
 // asking several times a frame do not walk the whole scene each time. The balls of objects that never move are
-// worked out once with them.
+// worked out once with them, and those are kept in the order of their balls' centres along x, so that a query
+// looks only at the ones within reach of its span of x.
 struct Gathered {
   uint64_t version = 0;
   struct Entry {
@@ -112,24 +113,49 @@ struct Gathered {
     bool fixed;  // its object never moves: `ball` holds
     Ball ball;
   };
-  std::vector<Entry> entries;
+  std::vector<Entry> moving;  // and those of fixed objects squashed flat, always looked at exactly
+  std::vector<Entry> fixed;   // by ball.centre.x
+  float fixedReach = 0;       // the largest ball among the fixed
 };
 
-const std::vector<Gathered::Entry>& ActiveColliders(const Engine& engine) {
+const Gathered& ActiveColliders(const Engine& engine) {
   static Gathered gathered;
-  if (gathered.version == engine.structureVersion()) return gathered.entries;
-  gathered.entries.clear();
+  if (gathered.version == engine.structureVersion()) return gathered;
+  gathered.moving.clear();
+  gathered.fixed.clear();
+  gathered.fixedReach = 0;
   engine.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    for (Collider* c : o.GetComponents<Collider>())
-      gathered.entries.push_back({Ref<Collider>(c), o.isStatic, o.isStatic ? BallOf(*c) : Ball{}});
+    for (Collider* c : o.GetComponents<Collider>()) {
+      Gathered::Entry e{Ref<Collider>(c), o.isStatic, o.isStatic ? BallOf(*c) : Ball{}};
+      if (!e.fixed || e.ball.exact) {
+        gathered.moving.push_back(std::move(e));
+        continue;
+      }
+      gathered.fixedReach = std::max(gathered.fixedReach, e.ball.reach);
+      gathered.fixed.push_back(std::move(e));
+    }
   });
+  std::stable_sort(gathered.fixed.begin(), gathered.fixed.end(),
+                   [](const auto& a, const auto& b) { return a.ball.centre.x < b.ball.centre.x; });
   gathered.version = engine.structureVersion();
-  return gathered.entries;
+  return gathered;
 }
 
 bool MayTouch(const Gathered::Entry& e, const Vector3& origin, const Vector3& dir, float length) {
   return MayTouch(e.fixed ? e.ball : BallOf(*e.collider.get()), origin, dir, length);
+}
+
+// Calls `visit` with every entry that may reach the span of x from `lo` to `hi`: all the moving ones, and the
+// fixed ones whose centres lie within the largest fixed ball of it. `visit` returns false to stop.
+template <typename Visit>
+void ForEachWithin(const Gathered& g, float lo, float hi, Visit visit) {
+  for (const Gathered::Entry& e : g.moving)
+    if (!visit(e)) return;
+  auto first = std::lower_bound(g.fixed.begin(), g.fixed.end(), lo - g.fixedReach,
+                                [](const Gathered::Entry& e, float x) { return e.ball.centre.x < x; });
+  for (auto it = first; it != g.fixed.end() && it->ball.centre.x <= hi + g.fixedReach; ++it)
+    if (!visit(*it)) return;
 }
 
 }  // namespace
@@ -153,30 +179,35 @@ bool InsideCollider(const Collider& c, const Vector3& point) {
 }
 
 bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
-  for (const Gathered::Entry& e : ActiveColliders(engine)) {
+  bool inside = false;
+  ForEachWithin(ActiveColliders(engine), point.x, point.x, [&](const Gathered::Entry& e) {
     const Collider* c = e.collider.get();
-    if (c && (!e.fixed || MayTouch(e.ball, point, {}, 0)) && Solid(*c) &&
-        !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(e, point, {}, 0) && InsideCollider(*c, point))
-      return true;
-  }
-  return false;
+    inside = c && (!e.fixed || MayTouch(e.ball, point, {}, 0)) && Solid(*c) &&
+             !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(e, point, {}, 0) && InsideCollider(*c, point);
+    return !inside;
+  });
+  return inside;
 }
 
 float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3& dir, float maxDistance,
                       const GameObject* ignore) {
   float nearest = maxDistance;
-  for (const Gathered::Entry& e : ActiveColliders(engine)) {
-    const Collider* c = e.collider.get();
-    if (!c || (e.fixed && !MayTouch(e.ball, origin, dir, nearest))) continue;  // most of the town is far away
-    if (!Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) continue;
-    if (!e.fixed && !MayTouch(e, origin, dir, nearest)) continue;
-    const Transform& t = c->transform();
-    Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
-    Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
-    // The local line is the world line through the same points, so a distance along one is one along the other.
-    float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
-    if (hit >= 0 && hit < nearest) nearest = hit;
-  }
+  const float endX = origin.x + dir.x * std::max(maxDistance, 0.0f);
+  ForEachWithin(ActiveColliders(engine), std::min(origin.x, endX), std::max(origin.x, endX),
+                [&](const Gathered::Entry& e) {
+                  const Collider* c = e.collider.get();
+                  if (!c || (e.fixed && !MayTouch(e.ball, origin, dir, nearest))) return true;  // far away
+                  if (!Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) return true;
+                  if (!e.fixed && !MayTouch(e, origin, dir, nearest)) return true;
+                  const Transform& t = c->transform();
+                  Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
+                  Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
+                  // The local line is the world line through the same points, so a distance along one is one along
+                  // the other.
+                  float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
+                  if (hit >= 0 && hit < nearest) nearest = hit;
+                  return true;
+                });
   return nearest;
 }
 

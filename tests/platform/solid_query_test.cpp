@@ -70,5 +70,32 @@ TEST_F(SolidQueryTest, InsideAnySolidFindsPointsInTheBoxNotAtItsObject) {
   EXPECT_TRUE(InsideAnySolid(*f.engine, {-20 - 1.8f, 0, 0})) << "in the lying capsule's far end";
 }
 
+// A town of walls that never move, looked up by where they lie along x: a long wall is met far from its centre,
+// a row of small ones only where each stands.
+TEST(SolidQueryTown, FixedWallsAreMetWhereverTheyReach) {
+  EngineFixture f;
+  f.buildA = [](Engine& e) {
+    auto wall = [&e](const char* name, Vector3 at, Vector3 size) {
+      GameObject* o = e.CreateObject(name);
+      o->isStatic = true;
+      o->transform.SetPosition(at);
+      o->AddComponent<Collider>()->size = size;
+    };
+    wall("long", {50, 0, 10}, {100, 4, 1});  // from x = 0 to 100
+    for (int i = 0; i < 40; ++i) wall("small", {-200.0f + 10 * i, 0, -10}, {1, 1, 1});
+  };
+  f.Launch();
+  const Vector3 north{0, 0, 1}, south{0, 0, -1};
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {1, 0, 0}, north, 20), 9.5f, 1e-4f) << "the long wall near its end";
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {99, 0, 0}, north, 20), 9.5f, 1e-4f) << "and near its other end";
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {-1, 0, 0}, north, 20), 20, 1e-4f) << "just past it";
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {-100, 0, 0}, south, 20), 9.5f, 1e-4f) << "a small wall";
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {-105, 0, 0}, south, 20), 20, 1e-4f) << "between two small ones";
+  EXPECT_NEAR(FirstSolidAlong(*f.engine, {-300, 0, -10}, {1, 0, 0}, 200, nullptr), 99.5f, 1e-3f)
+      << "along the row, from far out";
+  EXPECT_TRUE(InsideAnySolid(*f.engine, {95, 0, 10})) << "inside the long wall, far from its centre";
+  EXPECT_FALSE(InsideAnySolid(*f.engine, {101, 0, 10}));
+}
+
 }  // namespace
 }  // namespace patrol::testing

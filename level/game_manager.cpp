@@ -166,10 +166,10 @@ void GameManager::Start() {
   }
   if (memory > 4096) e.SetQualityLevel(2);
 
-  StartSequence("StartAnim", StartAnim());
+  StartSequence("StartAnim", OpeningRoutine());
 }
 
-Sequence GameManager::StartAnim() {
+Sequence GameManager::OpeningRoutine() {
   SetActive(Starting_Cam, true);
   co_await Wait(9);
   SetActive(screen.blackPanel, true);
@@ -183,7 +183,7 @@ Sequence GameManager::StartAnim() {
   SetActive(screen.moveForwardHint, false);
 }
 
-Sequence GameManager::Level1(int missionIndex) {
+Sequence GameManager::IntroVoiceRoutine(int missionIndex) {
   GameObject* intro = ListEntryOrNull(timelines, IntroSlot(missionIndex));
   Timeline* timeline = intro ? intro->GetComponent<Timeline>() : nullptr;
   co_await Wait(timeline ? timeline->duration : Missions()[missionIndex].introSeconds);

@@ -85,7 +85,7 @@ class GameManager : public Behaviour {
   void StartEngineNow();
   void StopEngineNow();
   // A mission's intro voice, hidden when its intro ends; the mission set-up starts it as the sequence "Level1".
-  Sequence Level1(int missionIndex);
+  Sequence IntroVoiceRoutine(int missionIndex);
 
   // --- Rewards, the intro skip and navigation ---
   void GiveMissionReward(int missionIndex);
@@ -131,7 +131,7 @@ class GameManager : public Behaviour {
   static GameObject* Entry(const List& list, int index, const char* listName);
 
  private:
-  Sequence StartAnim();
+  Sequence OpeningRoutine();
   Sequence NextLevelRoutine();
   Sequence HomeRoutine();
   Sequence RestartRoutine();

@@ -62,7 +62,7 @@ void GameManager::DressForMission(int k) {
   GameObject* start = ListEntry(positionstart, d.startPoint, "positionstart");
   if (vehicle && start)
     vehicle->transform.SetPositionAndRotation(start->transform.position(), start->transform.rotation());
-  if (d.introSound) StartSequence("Level1", Level1(k));
+  if (d.introSound) StartSequence("Level1", IntroVoiceRoutine(k));
 }
 
 void GameManager::RestoreDaylight() {

@@ -69,7 +69,7 @@ const ClassInfo& Player::Class() {
 
 void Player::Start() { instance = this; }
 
-void Player::RemoveRigidbody() { StartSequence("Rem", Rem()); }
+void Player::RemoveRigidbody() { StartSequence("Rem", SettleThrownFigure()); }
 
 // --- Triggers ---
 
@@ -128,9 +128,9 @@ void Player::ReachFinish(GameObject& finish) {
     if (goal == MissionGoal::ParkingBay) {
       Engine::Get().Destroy(&finish);
       StopThisVehicle(10);
-      StartSequence("finish1", finish1());
+      StartSequence("finish1", FinishRoutine());
     } else {
-      StartSequence("finish1", finish1());
+      StartSequence("finish1", FinishRoutine());
       SetActive(finish.child(0), false);
       PlayAudio(finish);
       StopThisVehicle(2);
@@ -181,7 +181,7 @@ void Player::RamTarget(GameObject& car, const Vector3& contact, bool throwsMan) 
   if (auto* ai = car.GetComponent<AiDriver>()) ai->SetEnabled(false);
   if (throwsMan && Man) {
     if (!Man->GetComponent<Rigidbody>()) Man->AddComponent<Rigidbody>();
-    StartSequence("Rem", Rem());
+    StartSequence("Rem", SettleThrownFigure());
   }
   car.tag = newTag;
   if (TagText) TagText->text = newTag;
@@ -195,7 +195,7 @@ void Player::RamTarget(GameObject& car, const Vector3& contact, bool throwsMan) 
   Log::Info(kRamLine);
 }
 
-Sequence Player::Rem() {
+Sequence Player::SettleThrownFigure() {
   co_await Wait(0.52);
   if (!Man) co_return;
   if (auto* body = Man->GetComponent<Rigidbody>()) {
@@ -212,12 +212,12 @@ void Player::EndDrive() {
     SetActive(gm->screen.drivingControls, false);
     SetActive(gm->gameplaymusic, false);
   }
-  StartSequence("finish1", finish1());
+  StartSequence("finish1", FinishRoutine());
 }
 
 // --- The finish: black cut, outro, completion panel and reward ---
 
-Sequence Player::finish1() {
+Sequence Player::FinishRoutine() {
   for (int k = 0; k < MissionCount(); ++k) {
     GameManager* gm = WiredOrSceneLevel(level);
     if (!gm) co_return;

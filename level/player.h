@@ -30,8 +30,8 @@ class Player : public Behaviour {
 
  private:
   Sequence ColliderOff(Ref<GameObject> prop);
-  Sequence Rem();
-  Sequence finish1();
+  Sequence SettleThrownFigure();
+  Sequence FinishRoutine();
 
   void KnockProp(GameObject& prop);
   void ReachFinish(GameObject& finish);

@@ -17,6 +17,7 @@
 #include "apps/desktop/audio_recorder.h"
 #include "apps/desktop/controls.h"
 #include "apps/desktop/frame_stats.h"
+#include "apps/desktop/life.h"
 #include "apps/desktop/scene_renderer.h"
 #include "apps/desktop/tour.h"
 #include "apps/desktop/window.h"
@@ -45,6 +46,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 struct Screen {
   std::unique_ptr<Window> window;
   std::unique_ptr<SceneRenderer> scene;
+  StreetLife life;  // exhaust, dust, sparks, skid marks and the camera's shake
   std::unique_ptr<UiLayer> ui;
   std::unique_ptr<AdsOverlay> ads;
 
@@ -65,6 +67,7 @@ struct Screen {
     ads->Observe(now);
     WheelVisual::AnimateAll(engine);  // what only the picture needs is worked out for it here
     SceneView view = CollectScene(engine);
+    life.Update(engine, view);
     scene->Draw(view, w, h);
     window->BeginUi();
     ui->Draw(engine, view, static_cast<float>(w), static_cast<float>(h));

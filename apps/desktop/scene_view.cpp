@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/desktop/art/crows.h"
 #include "apps/desktop/art/vehicles.h"
 #include "apps/desktop/meshes.h"
 #include "apps/desktop/sound_scene.h"
@@ -85,12 +86,20 @@ bool AddTree(const GameObject& object, const Shape& s, std::vector<DrawItem>& it
   return false;
 }
 
+// The scene's crow flock, one dark ellipse, is drawn as crows circling where it is.
+bool AddFlock(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
+  if (object.name != "CrowFlock" || s.kind != ShapeKind::Sphere) return false;
+  art::AddCrows(WorldMatrix(object).TransformPoint(s.offset), std::max(s.size.x, s.size.z) * 1.5f, time, items);
+  return true;
+}
+
 void AddShapes(const GameObject& object, double time, bool night, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items))
+    if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items) &&
+        !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }
 

@@ -44,7 +44,7 @@ void GameManager::UpdateSpeedUI() {
   if (screen.speedText) {
     // Halves go to the even neighbour (the default rounding mode).
     double rounded = std::nearbyint(static_cast<double>(kmh));
-    screen.speedText->text = std::to_string(static_cast<long long>(rounded)) + " km/h";
+    screen.speedText->text = std::to_string(SaturatingInt<long long>(rounded)) + " km/h";
   }
   if (screen.speedFill) screen.speedFill->fillAmount = Clamp01(kmh / maxSpeed);
 }

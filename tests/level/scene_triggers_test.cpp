@@ -27,6 +27,19 @@ TEST_F(SceneTriggersTest, OnlyAVolumeWithAPlayerTriggerShowsTheGetInControl) {
   EXPECT_EQ(GameManager::activePlayerIndex, 3);
 }
 
+// A get-in volume added by hand (as a scenario's add does) has no wiring and reaches the scene's level controller.
+TEST_F(SceneTriggersTest, AVolumeAddedByHandStillReachesTheLevel) {
+  Engine& e = *app.engine();
+  auto* character = gm().ThirdPerson_Controller->GetComponent<Collider>();
+  GameObject* added = e.CreateObject("AddedVolume");
+  added->tag = "PlayerTrigger";
+  auto* trigger = added->AddComponent<PlayerTrigger>();
+  trigger->playerIndex = 2;
+  ASSERT_FALSE(trigger->level);
+  e.TriggerEnter(*character, *added->AddComponent<Collider>(ColliderShape::Box, true));
+  EXPECT_EQ(GameManager::activePlayerIndex, 2);
+}
+
 TEST_F(SceneTriggersTest, AVolumeIgnoresWhatIsNotThePlayer) {
   Engine& e = *app.engine();
   auto* car = gm().players[0]->GetComponent<Collider>();

@@ -147,6 +147,9 @@ class GameManager : public Behaviour {
   // Whether the mission cycle reports a running mission.
   static bool MissionRunning();
 
+  // What the pause hid of the driving screen, so that resuming shows just that again (not the game's driving
+  // controls in a mission's drive, nor before the engine runs).
+  bool pauseHidControls = false, pauseHidStartEngine = false;
   int wheelOnNextToggle = 0;  // the control-mode toggle picks the steering wheel next when set
   int headlightsOn = 0;
   float intensity = 1.2f;

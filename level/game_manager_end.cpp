@@ -85,7 +85,10 @@ Sequence GameManager::PauseRoutine() {
   if (ActiveInHierarchy(ThirdPerson_Controller)) {
     SetActive(screen.onFootCanvas, false);
   } else {
+    pauseHidControls = pauseHidControls || ActiveInHierarchy(screen.drivingControls);
+    pauseHidStartEngine = pauseHidStartEngine || ActiveInHierarchy(screen.startEngineButton);
     SetActive(screen.drivingControls, false);
+    SetActive(screen.startEngineButton, false);
     if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 2;
     SetFirstChildOfAiCars(false);
   }
@@ -100,7 +103,9 @@ void GameManager::Resume() {
   if (ActiveInHierarchy(ThirdPerson_Controller)) {
     SetActive(screen.onFootCanvas, true);
   } else {
-    SetActive(screen.drivingControls, true);
+    if (pauseHidControls) SetActive(screen.drivingControls, true);
+    if (pauseHidStartEngine) SetActive(screen.startEngineButton, true);
+    pauseHidControls = pauseHidStartEngine = false;
     if (Rigidbody* rb = ActiveVehicleBody()) rb->drag = 0.01f;
     SetFirstChildOfAiCars(true);
     StopAllSequences();

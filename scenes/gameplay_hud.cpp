@@ -205,6 +205,8 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
                                               Call(&gm, &GameManager::StartEngine), false),
                                           Role::StartEngine)
                                      ->gameObject();
+  // Seated before the engine runs, the pause control stands where the driving screen has it.
+  PauseButton(e, gm.screen.startEngineButton.get(), gm, 1180 - 820, 80 - 560);
   gm.screen.drivingControls = Controls(e, canvas, gm);
   GameObject* nav = Panel(e, "hoodnavigation", canvas, 1040, 170, 220, 220, false);
   nav->AddComponent<NavigationDisplay>();

@@ -38,6 +38,10 @@ CameraPose LookFrom(Vector3 eye, Vector3 at) {
   return {eye, Quaternion::Euler(pitch, yaw, 0)};
 }
 
+CameraPose ClearLook(const Engine& engine, Vector3 eye, Vector3 at) {
+  return LookFrom(Clear(engine, at + kUp * 2.5f, eye), at);
+}
+
 TimelineClip CameraMove(GameObject* camera, double start, double end, const CameraPose& from, const CameraPose& to) {
   TimelineClip c;
   c.start = start;

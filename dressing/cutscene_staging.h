@@ -17,6 +17,9 @@ struct CameraPose {
 
 // A camera at `eye` looking at `at`.
 CameraPose LookFrom(Vector3 eye, Vector3 at);
+// The same, with the eye pulled in towards `at` (seen from 2.5 m above it) in front of any solid between them, so
+// that the camera never looks from inside a wall.
+CameraPose ClearLook(const Engine& engine, Vector3 eye, Vector3 at);
 // A move of `camera` from one pose to the other between `start` and `end` seconds of its timeline.
 TimelineClip CameraMove(GameObject* camera, double start, double end, const CameraPose& from, const CameraPose& to);
 

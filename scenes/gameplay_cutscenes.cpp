@@ -184,12 +184,12 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
                 : std::fabs(r.goal.z) < std::fabs(r.goal.x) ? Vector3{0, 0, r.goal.z < 0 ? -1.0f : 1.0f}
                                                             : Vector3{r.goal.x < 0 ? -1.0f : 1.0f, 0, 0};
   Vector3 side{dir.z, 0, -dir.x};
-  CameraPose high = LookFrom(r.start - r.ahead * 25 + up * 16, r.start + r.ahead * 30);
-  CameraPose low = LookFrom(r.start - r.ahead * 8 + up * 7, r.start + r.ahead * 25);
-  CameraPose over = LookFrom(r.start + r.ahead * 5 + up * 14, subject);
-  CameraPose near = LookFrom(subject - dir * 32 + up * 10, subject);
-  CameraPose close = LookFrom(subject - dir * 14 + side * 2.5f + up * 3.5f, subject + up * 0.8f);
-  CameraPose closer = LookFrom(subject - dir * 9 + side * 1.5f + up * 2.5f, subject + up * 0.8f);
+  CameraPose high = ClearLook(e, r.start - r.ahead * 25 + up * 16, r.start + r.ahead * 30);
+  CameraPose low = ClearLook(e, r.start - r.ahead * 8 + up * 7, r.start + r.ahead * 25);
+  CameraPose over = ClearLook(e, r.start + r.ahead * 5 + up * 14, subject);
+  CameraPose near = ClearLook(e, subject - dir * 32 + up * 10, subject);
+  CameraPose close = ClearLook(e, subject - dir * 14 + side * 2.5f + up * 3.5f, subject + up * 0.8f);
+  CameraPose closer = ClearLook(e, subject - dir * 9 + side * 1.5f + up * 2.5f, subject + up * 0.8f);
   t.clips.push_back(CameraMove(camera, 0, d * 0.3, high, low));
   t.clips.push_back(CameraMove(camera, d * 0.3, d * 0.62, over, near));
   t.clips.push_back(CameraMove(camera, d * 0.62, d, close, closer));

@@ -168,6 +168,7 @@ void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
   GameObject* panel = Panel(e, "completepanel", canvas, 580, 120, 600, 480, false);
   panel->AddComponent<LevelLocks>();  // a finished mission opens the next level of the menu
   Label(e, "Title", panel, 0, 20, 600, 60, "Mission complete");
+  Panel(e, "CompletionStars", panel, 200, 78, 200, 44);
   gm.screen.rewardText = Label(e, "Reward", panel, 0, 100, 600, 80, " 0");
   gm.screen.doubleRewardButton =
       Btn(e, "DoubleReward", panel, 150, 200, 300, 80, "Double reward", Call(&gm, &GameManager::DoubleReward));

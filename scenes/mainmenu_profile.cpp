@@ -38,7 +38,7 @@ void BuildCountryPage(Engine& e, GameObject* page, ProfileScript* p) {
     p->countryFlagButtons.push_back(b);
     p->flagSelectors.push_back(Picture(e, &b->gameObject(), "FlagSelector" + n, {0, 0, 110, 80}));
     GameObject* preview = Picture(e, page, "FlagPreview" + n, {540, 380, 200, 130});
-    Label(e, preview, "CountryName", CountryName(i), {220, 45, 300, 40});
+    Label(e, preview, "CountryName", CountryName(i), {210, 40, 160, 50});
     p->flagImages.push_back(preview);
     Label(e, page, "FlagName" + n, CountryName(i), {110.0f + i * 130, 334, 130, 40});
   }

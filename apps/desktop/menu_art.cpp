@@ -413,6 +413,7 @@ IconKind Icon(const std::string& s) {
   if (s.rfind("levelpicture", 0) == 0 || s.rfind("level-", 0) == 0) return IconKind::MissionScene;
   if (s.rfind("carpicture", 0) == 0) return IconKind::PoliceCar;
   if (s == "hand") return IconKind::Tap;
+  if (Has(s, "stars")) return IconKind::Stars;
   if (Has(s, "soundicon")) return IconKind::Sound;
   if (s == "mobile_pannel") return IconKind::Phone;
   if (s == "missioncarsbtn_pannel" || s == "mobilemission_pannel" || s == "mobilecarselect_pannel")
@@ -480,6 +481,14 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       return Clock(p, c, s);
     case IconKind::CoinBurst:
       return CoinBurst(p, font, r);
+    case IconKind::Stars:
+      for (int i = -1; i <= 1; ++i) {
+        float side = r.h * (i == 0 ? 1.0f : 0.78f);
+        ImVec2 at(c.x + i * r.h * 0.95f, c.y + (i == 0 ? 0 : r.h * 0.1f));
+        Star(Pen{p.dl, p.alpha * 0.35f}, ImVec2(at.x + 2, at.y + 3), side, {0, 0, 0});  // its shadow
+        Star(p, at, side, {1, 0.82f, 0.2f});
+      }
+      return;
     case IconKind::Tap:
       p.Disc(c, s * 0.2f, kInk, 0.9f);
       for (float k : {0.32f, 0.45f}) p.dl->AddCircle(c, s * k, p(kInk, 0.9f - k), 32, std::max(1.5f, s * 0.05f));

@@ -32,6 +32,7 @@ enum class IconKind {
   Claimed,    // a day's reward taken: a tick
   Clock,      // a day's reward still to wait for
   CoinBurst,  // coins flying out of a claimed reward
+  Stars,      // three stars for a mission done
 };
 
 // The kind of a picture from its lowered sprite name ("ClockMark" is no lock, "CoinEffect" no coin).

@@ -87,6 +87,7 @@ TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
       {"mobilecarselect_pannel", IconKind::PhoneScreen},
       {"musicsoundicon", IconKind::Sound},
       {"hand", IconKind::Tap},
+      {"completionstars", IconKind::Stars},
   };
   for (const auto& [sprite, kind] : cases) EXPECT_EQ(Icon(sprite), kind) << sprite;
   EXPECT_EQ(NumberOf("avatarbutton3"), 3);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/desktop/art/crows.h"
+#include "apps/desktop/art/traffic_lights.h"
 #include "apps/desktop/art/vehicles.h"
 #include "apps/desktop/meshes.h"
 #include "apps/desktop/sound_scene.h"
@@ -86,6 +87,22 @@ bool AddTree(const GameObject& object, const Shape& s, std::vector<DrawItem>& it
   return false;
 }
 
+// A tyre gets a light rim with a dark bar across it, so that the wheel is seen to roll.
+bool AddWheel(const GameObject& object, const Shape& s, std::vector<DrawItem>& items) {
+  if (object.name != "Tyre" || s.kind != ShapeKind::Cylinder) return false;
+  DrawItem tyre = ShapeItem(object, s);
+  items.push_back(tyre);
+  items.push_back({ShapeKind::Cylinder,
+                   tyre.model * Compose({}, Quaternion::Identity(), {0.6f, 1.06f, 0.6f}),
+                   {0.72f, 0.73f, 0.76f, 1},
+                   false});
+  items.push_back({ShapeKind::Box,
+                   tyre.model * Compose({}, Quaternion::Identity(), {0.5f, 1.1f, 0.1f}),
+                   {0.35f, 0.36f, 0.38f, 1},
+                   false});
+  return true;
+}
+
 // The scene's crow flock, one dark ellipse, is drawn as crows circling where it is.
 bool AddFlock(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
   if (object.name != "CrowFlock" || s.kind != ShapeKind::Sphere) return false;
@@ -99,7 +116,7 @@ void AddShapes(const GameObject& object, double time, bool night, std::vector<Dr
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
     if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items) &&
-        !AddFlock(object, *s, time, items))
+        !AddWheel(object, *s, items) && !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }
 
@@ -218,6 +235,11 @@ SceneView CollectScene(const Engine& engine) {
   engine.ForEachObject(
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
   engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, view.items); });
+  double signalTime = engine.time().time;  // the junctions' lights run on scaled time
+  for (const Junction* j : Junction::Of(engine))
+    if (j->lights)
+      art::AddTrafficLights(j->transform().position(), j->halfSize, j->LightFor(true, signalTime),
+                            j->LightFor(false, signalTime), view.items);
   ReadRenderSettings(engine, view);
   view.town = ReadTownPlan(engine);
   const Camera* cam = ViewCamera(engine);

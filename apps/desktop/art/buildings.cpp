@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "apps/desktop/art/lettering.h"
+#include "apps/desktop/art/street.h"
 #include "scenes/town_plan.h"
 
 namespace patrol::desktop::art {
@@ -16,6 +18,8 @@ constexpr Color kWalls[] = {{0.93f, 0.86f, 0.70f, 1},
                             {0.86f, 0.90f, 0.74f, 1},
                             {0.90f, 0.90f, 0.88f, 1}};
 constexpr Color kRoofs[] = {{0.62f, 0.24f, 0.18f, 1}, {0.35f, 0.30f, 0.32f, 1}, {0.50f, 0.33f, 0.22f, 1}};
+constexpr Color kLetters{0.98f, 0.97f, 0.92f, 1};
+const char* const kShopNames[] = {"CAFE", "BAKERY", "BOOKS", "MARKET", "SHOP", "PHARMACY"};
 constexpr Color kSigns[] = {
     {0.85f, 0.20f, 0.22f, 1}, {0.15f, 0.55f, 0.75f, 1}, {0.95f, 0.70f, 0.15f, 1}, {0.30f, 0.65f, 0.35f, 1}};
 
@@ -55,6 +59,7 @@ void House(ArtMesh& m, const Frame& f, unsigned seed) {
   Window(m, front, -2.2f, 3.9f, 1.4f, 1.0f, Lit(seed, 1));
   Window(m, front, 1.6f, 3.9f, 1.4f, 1.0f, Lit(seed, 2));
   Box(m, f, hedge.centre, hedge.size, {0.30f, 0.52f, 0.26f, 1});  // hedge along the front garden
+  for (float x : {-hedge.size.x / 2, hedge.size.x / 2}) Fence(m, f.At({x, 0, 0.6f}), f.At({x, 0, 1.9f}));
 }
 
 void Shop(ArtMesh& m, const Frame& f, unsigned seed) {
@@ -65,6 +70,9 @@ void Shop(ArtMesh& m, const Frame& f, unsigned seed) {
   Box(m, f, {4.2f, 1.15f, -0.06f}, {1.6f, 2.3f, 0.12f}, kDoor);
   const Color& sign = Pick(kSigns, seed);
   Box(m, f, parts[2].centre, parts[2].size, sign, 1);
+  const town::Block& board = parts[2];
+  Lettering(m, f, {board.centre.x, board.centre.y, board.centre.z - board.size.z / 2 - 0.02f}, board.size.y * 0.6f,
+            Pick(kShopNames, seed / 3), kLetters, 1);
   Box(m, f, parts[3].centre, parts[3].size, {sign.r * 0.7f, sign.g * 0.7f, sign.b * 0.7f, 1});  // awning
 }
 
@@ -92,8 +100,10 @@ void PoliceStation(ArtMesh& m, const Frame& f) {
   Box(m, f, {0, 3.2f, -0.08f}, {w, 0.5f, 0.16f}, kBlue);                           // the blue band of the force
   Box(m, f, {0, 1.3f, -0.06f}, {2.6f, 2.6f, 0.12f}, {0.20f, 0.28f, 0.40f, 1}, 1);  // glass doors
   Box(m, f, parts[2].centre, parts[2].size, kBlue, 0);                             // the sign board
-  Box(m, f, {0, 5.9f, -0.52f}, {5, 0.5f, 0.05f}, {0.95f, 0.95f, 1, 1}, 1);         // its lit lettering strip
-  Box(m, f, {-1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);      // blue lamps by the door
+  const town::Block& board = parts[2];
+  Lettering(m, f, {board.centre.x, board.centre.y, board.centre.z - board.size.z / 2 - 0.02f}, board.size.y * 0.6f,
+            "POLICE", kLetters, 1);
+  Box(m, f, {-1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);  // blue lamps by the door
   Box(m, f, {1.8f, 3.0f, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.3f, 0.5f, 1, 1}, 1);
   for (int i = 0; i < 6; ++i) {
     float x = (i < 3 ? -9.0f : 4.0f) + 2.5f * static_cast<float>(i % 3);
@@ -118,6 +128,8 @@ void PetrolStation(ArtMesh& m, const Frame& f) {
   Window(m, kiosk, -2, 1.7f, 4, 1.8f, 1);
   Box(m, f, {9.5f, 6.5f, -0.5f}, {2.2f, 2.2f, 0.4f}, kRed, 1);
   Box(m, f, {9.5f, 5.0f, -0.5f}, {2.2f, 0.9f, 0.4f}, {0.95f, 0.8f, 0.2f, 1}, 1);
+  Lettering(m, f, {9.5f, 6.5f, -0.72f}, 0.6f, "FUEL", kLetters, 1);
+  Lettering(m, f, {0, 5.42f, 1.47f}, 0.4f, "PETROL", kRed, 1);  // along the canopy's front
 }
 
 }  // namespace patrol::desktop::art

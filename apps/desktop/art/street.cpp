@@ -39,6 +39,21 @@ void Hydrant(ArtMesh& m, Vector3 base) {
 
 void Bin(ArtMesh& m, Vector3 base) { Column(m, base, 0.3f, 0.32f, 0.95f, 6, {0.20f, 0.40f, 0.25f, 1}); }
 
+void Fence(ArtMesh& m, Vector3 a, Vector3 b, float height) {
+  constexpr Color kPaint{0.93f, 0.92f, 0.88f, 1};
+  Vector3 along = b - a;
+  float length = along.Magnitude();
+  if (length < 0.1f) return;
+  Vector3 dir = along * (1 / length);
+  Frame f{(a + b) * 0.5f, dir, {-dir.z, 0, dir.x}};
+  int posts = static_cast<int>(length / 1.2f) + 1;
+  for (int i = 0; i <= posts; ++i) {
+    float u = -length / 2 + length * static_cast<float>(i) / static_cast<float>(posts);
+    Box(m, f, {u, height / 2, 0}, {0.08f, height, 0.08f}, kPaint);
+  }
+  for (float y : {height * 0.35f, height * 0.8f}) Box(m, f, {0, y, 0}, {length, 0.06f, 0.04f}, kPaint);
+}
+
 void Hill(ArtMesh& m, Vector3 base, float radius, float height, unsigned seed) {
   Color green{0.30f + 0.04f * static_cast<float>(seed % 3), 0.50f + 0.03f * static_cast<float>(seed % 4), 0.26f, 1};
   Column(m, base, radius, radius * 0.45f, height * 0.7f, 9, green);

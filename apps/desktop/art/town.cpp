@@ -27,6 +27,7 @@ class TownBuilder {
       for (float sign : {-1.0f, 1.0f}) Roadside(Side{s, alongZ, sign});
     }
     for (const town::Building& b : plan_.buildings) Building(b);
+    Park();
     Edge();
     return std::move(pieces_);
   }
@@ -48,8 +49,10 @@ class TownBuilder {
       Frame f{centre.At(u, v, kRoadTop + 0.012f), centre.Along(), centre.Out()};
       Box(At(f.origin), f, {}, {lu, 0.024f, lv}, kPaint);
     };
-    for (const Span& span : Free(centre, -0.1f, 0.1f, 14, false))
+    for (const Span& span : Free(centre, -0.1f, 0.1f, 14, false)) {
       for (float u = span.from + 4; u + 3 < span.to - 4; u += 9) patch(u + 1.5f, 0, 3, 0.15f);
+      ParkingBays(s, alongZ, span);
+    }
     Span cut;
     for (const GroundRect& r : plan_.streets) {
       if (&r == &s || !centre.Overlap(r, -half, half, cut)) continue;
@@ -64,6 +67,82 @@ class TownBuilder {
         float lane = (alongZ ? -dir : dir) * half * 0.5f;
         patch(zebra + dir * 2.4f, lane, 0.45f, half - 0.4f);
       }
+    }
+  }
+
+  // Bays for parked cars along the kerb of the town's two main streets, in the middle of each free stretch.
+  void ParkingBays(const GroundRect& s, bool alongZ, const Span& span) {
+    if (town::FacesOut(plan_, Side{s, alongZ, 1}) || town::FacesOut(plan_, Side{s, alongZ, -1})) return;  // the ring
+    constexpr float kBay = 5.5f, kBayDepth = 2.3f;
+    constexpr int kBays = 5;
+    float mid = (span.from + span.to) * 0.5f, from = mid - kBay * kBays / 2;
+    if (span.to - span.from < kBay * kBays + 30) return;
+    for (float sign : {-1.0f, 1.0f}) {
+      Side side{s, alongZ, sign};
+      float h = side.half();
+      auto line = [&](float u, float v, float lu, float lv) {
+        Frame f{side.At(u, v, kRoadTop + 0.012f), side.Along(), side.Out()};
+        Box(At(f.origin), f, {}, {lu, 0.024f, lv}, kPaint);
+      };
+      line(mid, h - kBayDepth, kBay * kBays, 0.12f);
+      for (int i = 0; i <= kBays; ++i) line(from + kBay * static_cast<float>(i), h - kBayDepth / 2, 0.12f, kBayDepth);
+    }
+  }
+
+  // A park in the middle of the first quarter of the town with room for it: a lawn inside a fence, paths crossing
+  // at a pond, trees, bushes, flower beds and benches.
+  void Park() {
+    constexpr float kHalf = 36;
+    for (Vector3 centre : {Vector3{-100, 0, 100}, Vector3{100, 0, 100}, Vector3{-100, 0, -100}}) {
+      if (!Clear(centre - Vector3{kHalf, 0, kHalf}, centre + Vector3{kHalf, 0, kHalf})) continue;
+      if (!InsideStreets(centre, kHalf)) continue;
+      BuildPark(At(centre), centre, kHalf);
+      return;
+    }
+  }
+
+  // Whether the square round `centre` lies clear of the streets and the buildings along them.
+  bool InsideStreets(Vector3 centre, float half) const {
+    float reach = kSidewalk + kSetBack + town::kBuildDepth + 2;
+    for (const GroundRect& r : plan_.streets)
+      if (std::fabs(centre.x - r.x) < half + r.width / 2 + reach &&
+          std::fabs(centre.z - r.z) < half + r.depth / 2 + reach)
+        return false;
+    return true;
+  }
+
+  void BuildPark(ArtMesh& m, Vector3 c, float half) {
+    constexpr Color kLawn{0.42f, 0.66f, 0.32f, 1}, kPath{0.80f, 0.72f, 0.56f, 1}, kWater{0.25f, 0.50f, 0.75f, 1};
+    Frame f{c, {1, 0, 0}, {0, 0, 1}};
+    Box(m, f, {0, 0.01f, 0}, {2 * half, 0.02f, 2 * half}, kLawn);
+    Box(m, f, {0, 0.03f, 0}, {2 * half, 0.02f, 3}, kPath);
+    Box(m, f, {0, 0.03f, 0}, {3, 0.02f, 2 * half}, kPath);
+    m.Disc(c + Vector3{0, 0.045f, 0}, 9, 16, kPath, 0, 0);
+    m.Disc(c + Vector3{0, 0.06f, 0}, 6.5f, 16, kWater, 0, 0);
+    // The fence round it, open where the paths go out.
+    for (int k = 0; k < 4; ++k) {
+      Vector3 out = k == 0   ? Vector3{1, 0, 0}
+                    : k == 1 ? Vector3{-1, 0, 0}
+                    : k == 2 ? Vector3{0, 0, 1}
+                             : Vector3{0, 0, -1};
+      Vector3 along{out.z, 0, out.x};
+      Vector3 mid = c + out * half;
+      Fence(m, mid - along * half, mid - along * 2.5f);
+      Fence(m, mid + along * 2.5f, mid + along * half);
+      Bench(m, Frame{c + out * 11 + along * 3, along * -1, out * -1});
+    }
+    const Color kFlowers[] = {{0.90f, 0.30f, 0.35f, 1}, {0.95f, 0.80f, 0.25f, 1}, {0.70f, 0.40f, 0.85f, 1}};
+    for (int i = 0; i < 16; ++i) {
+      float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 16;
+      unsigned seed = Hash(static_cast<float>(i), c.x);
+      Vector3 p = c + Vector3{std::cos(a), 0, std::sin(a)} * (20 + static_cast<float>(seed % 9));
+      if (i % 4 == 1) {
+        Bush(m, p, 0.9f);
+      } else {
+        Tree(m, p, 1.0f + 0.1f * static_cast<float>(seed % 4), seed);
+      }
+      Vector3 bed = c + Vector3{std::cos(a), 0, std::sin(a)} * 12.5f;
+      if (i % 2 == 0) Box(m, Frame{bed, {1, 0, 0}, {0, 0, 1}}, {0, 0.15f, 0}, {1.6f, 0.3f, 1.6f}, kFlowers[i % 3]);
     }
   }
 

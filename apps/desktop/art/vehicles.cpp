@@ -39,7 +39,14 @@ void Cabin(Pieces& p, Color paint, float bottom, float top, float back, float fr
   p.Add({0, top, mid - 0.01f}, {width + 0.02f, 0.05f, len - 0.04f}, paint);
 }
 
+// Red lamps either side at the back, and a dark number plate between them.
+void Back(Pieces& p) {
+  for (float x : {-0.4f, 0.4f}) p.Add({x, -0.15f, -0.505f}, {0.14f, 0.08f, 0.02f}, {0.75f, 0.06f, 0.05f, 1});
+  p.Add({0, -0.18f, -0.505f}, {0.26f, 0.08f, 0.015f}, {0.9f, 0.9f, 0.86f, 1});
+}
+
 void Body(Pieces& p, BodyType type, Color paint) {
+  Back(p);
   switch (type) {
     case BodyType::Sedan:
       Lower(p, paint, 0.08f);
@@ -55,8 +62,10 @@ void Body(Pieces& p, BodyType type, Color paint) {
       break;
     case BodyType::Van:
       Lower(p, paint, 0.1f);
-      p.Add({0, 0.3f, -0.1f}, {1, 0.4f, 0.8f}, paint);   // the tall load box
-      Cabin(p, paint, 0.1f, 0.46f, 0.3f, 0.42f, 0.98f);  // the windscreen ahead of it
+      p.Add({0, 0.3f, -0.1f}, {1, 0.4f, 0.8f}, paint);  // the tall load box
+      for (float x : {-0.22f, 0.22f})
+        p.Add({x, 0.34f, -0.5f}, {0.36f, 0.16f, 0.02f}, kGlass);  // its back doors' windows
+      Cabin(p, paint, 0.1f, 0.46f, 0.3f, 0.42f, 0.98f);           // the windscreen ahead of it
       break;
     case BodyType::Pickup:
       Lower(p, paint, 0.05f);

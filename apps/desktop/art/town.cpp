@@ -16,6 +16,8 @@ constexpr Color kPaving{0.66f, 0.66f, 0.64f, 1}, kKerb{0.80f, 0.80f, 0.78f, 1}, 
 using town::FreeSpans, town::Hash, town::kSetBack, town::kSidewalk, town::Span;
 using Side = town::StreetSide;
 
+constexpr Vector3 kFourWays[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};  // the four sides of a square
+
 class TownBuilder {
  public:
   explicit TownBuilder(const TownPlan& plan) : plan_(plan) {}
@@ -120,11 +122,7 @@ class TownBuilder {
     m.Disc(c + Vector3{0, 0.045f, 0}, 9, 16, kPath, 0, 0);
     m.Disc(c + Vector3{0, 0.06f, 0}, 6.5f, 16, kWater, 0, 0);
     // The fence round it, open where the paths go out.
-    for (int k = 0; k < 4; ++k) {
-      Vector3 out = k == 0   ? Vector3{1, 0, 0}
-                    : k == 1 ? Vector3{-1, 0, 0}
-                    : k == 2 ? Vector3{0, 0, 1}
-                             : Vector3{0, 0, -1};
+    for (Vector3 out : kFourWays) {
       Vector3 along{out.z, 0, out.x};
       Vector3 mid = c + out * half;
       Fence(m, mid - along * half, mid - along * 2.5f);
@@ -238,10 +236,7 @@ class TownBuilder {
     float g = plan_.groundHalf;
     constexpr Color kFar{0.30f, 0.50f, 0.26f, 1};
     for (int k = 0; k < 4; ++k) {
-      Vector3 out = k == 0   ? Vector3{1, 0, 0}
-                    : k == 1 ? Vector3{-1, 0, 0}
-                    : k == 2 ? Vector3{0, 0, 1}
-                             : Vector3{0, 0, -1};
+      Vector3 out = kFourWays[k];
       Vector3 along{out.z, 0, out.x};
       Frame f{out * (g + 250), along, out};
       Box(At(out * (g + 10)), f, {0, -0.05f, 0}, {2 * g + 1000, 0.1f, 500}, kFar);

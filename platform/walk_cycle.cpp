@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animator.h"
 #include "platform/engine.h"
 
 namespace patrol {
@@ -10,9 +11,33 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kSettleRate = 6;   // how fast the swing follows the pace, per second
 constexpr float kArmShare = 0.8f;  // the arms swing this much of the legs' angle
+constexpr float kFallRate = 200;   // degrees a second as it falls
+constexpr float kLying = 90;
+constexpr float kLyingLift = 0.15f;  // metres its back lies above its feet, so that it lies on the ground
 }  // namespace
 
+// Turns every part of the figure about the feet, backwards round its own x axis, from where the parts stood.
+void WalkCycle::Fall(float dt) {
+  if (rest_.empty())
+    for (const auto& child : gameObject().children())
+      rest_.push_back({Ref<GameObject>(child.get()), child->transform.localPosition, child->transform.localRotation});
+  if (fallen_ >= kLying) return;
+  fallen_ = std::min(fallen_ + kFallRate * dt, kLying);
+  Quaternion tip = Quaternion::Euler(-fallen_, 0, 0);
+  Vector3 pivot{0, -feet, 0};
+  Vector3 lift{0, kLyingLift * fallen_ / kLying, 0};
+  for (const Rest& r : rest_) {
+    if (!r.part) continue;
+    r.part->transform.localPosition = pivot + tip * (r.position - pivot) + lift;
+    r.part->transform.localRotation = tip * r.rotation;
+  }
+}
+
 void WalkCycle::Update() {
+  if (const auto* a = gameObject().GetComponent<Animator>(); a && a->GetBool("hit")) {
+    Fall(static_cast<float>(Engine::Get().time().deltaTime));
+    return;
+  }
   Vector3 at = transform().position();
   Vector3 step = at - last_;
   step.y = 0;

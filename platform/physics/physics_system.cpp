@@ -146,6 +146,7 @@ void PhysicsSystem::Sweep(Engine& engine) {
       MakeWorld();
     }
     wanted_.clear();
+    changing_.clear();
     sceneLoads_ = engine.sceneLoads();
     accumulator_ = 0;
     walked_ = false;
@@ -164,9 +165,16 @@ void PhysicsSystem::Sweep(Engine& engine) {
   }
   bodies_.clear();
   riders_.clear();
-  // What never moves is brought up to date only when the hierarchy changed.
-  for (Wanted& w : wanted_)
-    if (restructured || w.role != Role::Static || !w.frame->isStatic) Reconcile(w, restructured);
+  // What never moves is brought up to date only when the hierarchy changed; the rest is listed apart then.
+  if (restructured) {
+    changing_.clear();
+    for (size_t i = 0; i < wanted_.size(); ++i) {
+      if (wanted_[i].role != Role::Static || !wanted_[i].frame->isStatic) changing_.push_back(i);
+      Reconcile(wanted_[i], true);
+    }
+  } else {
+    for (size_t i : changing_) Reconcile(wanted_[i], false);
+  }
   if (restructured) {
     RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
     contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
@@ -190,10 +198,11 @@ void PhysicsSystem::RemoveObjectsWhere(const std::function<bool(const PhysicsObj
   }
 }
 
+// Only what may change is looked at: an object marked as never moving keeps its colliders as they were built.
 bool PhysicsSystem::RolesChanged() const {
-  for (const Wanted& w : wanted_)
-    for (const Collider* c : w.colliders)
-      if (c->isTrigger != (w.role == Role::Trigger)) return true;
+  for (size_t i : changing_)
+    for (const Collider* c : wanted_[i].colliders)
+      if (c->isTrigger != (wanted_[i].role == Role::Trigger)) return true;
   return false;
 }
 

@@ -110,6 +110,7 @@ class PhysicsSystem : public FrameSystem {
   std::vector<PhysicsObject*> riders_;  // this sweep's triggers that ride on bodies
   std::unordered_set<const Collider*> inWorld_;
   std::vector<Wanted> wanted_;
+  std::vector<size_t> changing_;  // the entries of wanted_ that may change between hierarchy changes
   std::vector<std::unique_ptr<Actuator>> actuators_;
   VehiclePhysics* vehicles_ = nullptr;
   Contacts contacts_;

@@ -97,7 +97,12 @@ OutroSubject OutroStaging::Subject() const {
   return {(p + g) * 0.5f, heading, (g - p).Magnitude() + 5};
 }
 
+void OutroStaging::OnDisable() {
+  if (playing_.get() == this) playing_ = nullptr;
+}
+
 void OutroStaging::OnEnable() {
+  playing_ = this;
   Timeline* timeline = gameObject().GetComponent<Timeline>();
   if (!timeline || !camera) return;
   if (int i = RammedIndex(); standIn) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/ref.h"
 #include "platform/timeline.h"
 
 namespace patrol {
@@ -47,11 +48,17 @@ class OutroStaging : public Behaviour {
   Vector3 routeAlong{0, 0, 1};            // the route's direction, for when no car is known
 
   void OnEnable() override;
+  void OnDisable() override;
+  // The outro playing now, or null: while it plays the police car keeps its lights on.
+  static const OutroStaging* Playing() { return playing_.get(); }
   // The car that was rammed in this drive (its entry in `suspects`), or null (-1).
   GameObject* RammedCar() const;
   int RammedIndex() const;
   // What the outro frames as the scene stands now.
   OutroSubject Subject() const;
+
+ private:
+  static inline Ref<OutroStaging> playing_;
 };
 
 }  // namespace patrol

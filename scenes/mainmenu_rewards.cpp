@@ -77,6 +77,7 @@ GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   Wire(w->spinButton.get(), w, &SpinningWheel::StartSpin);
   w->Back_Button = Backs(MakeButton(e, canvas, "SpinBackButton", "Back", {40, 40, 120, 64}));
   Wire(w->Back_Button.get(), w, &SpinningWheel::Load);
+  Picture(e, canvas, "PrizeScorePanel", {990, 18, 280, 60});  // the card under the coin readout
   w->TotalScore_SW = Label(e, canvas, "TotalScore_SW", "$ 0", {1040, 20, 220, 56});
   w->RewardAmount_Text = Label(e, canvas, "RewardAmount_Text", "", {490, 510, 300, 48});
   w->rewardMessageText = Label(e, canvas, "RewardMessage", "", {340, 570, 600, 56});

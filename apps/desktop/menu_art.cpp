@@ -414,6 +414,7 @@ IconKind Icon(const std::string& s) {
   if (s.rfind("carpicture", 0) == 0) return IconKind::PoliceCar;
   if (s == "hand") return IconKind::Tap;
   if (Has(s, "stars")) return IconKind::Stars;
+  if (s == "wheelpointer") return IconKind::Pointer;
   if (Has(s, "soundicon")) return IconKind::Sound;
   if (s == "mobile_pannel") return IconKind::Phone;
   if (s == "missioncarsbtn_pannel" || s == "mobilemission_pannel" || s == "mobilecarselect_pannel")
@@ -481,6 +482,11 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       return Clock(p, c, s);
     case IconKind::CoinBurst:
       return CoinBurst(p, font, r);
+    case IconKind::Pointer:
+      p.dl->AddTriangleFilled(At(r, 0.1f, 0.05f), At(r, 0.9f, 0.05f), At(r, 0.5f, 1), p({0.1f, 0.1f, 0.12f}, 0.5f));
+      p.dl->AddTriangleFilled(At(r, 0.15f, 0), At(r, 0.85f, 0), At(r, 0.5f, 0.9f), p({0.92f, 0.2f, 0.2f}));
+      p.Disc(At(r, 0.5f, 0.22f), s * 0.12f, {1, 0.85f, 0.3f});
+      return;
     case IconKind::Stars:
       for (int i = -1; i <= 1; ++i) {
         float side = r.h * (i == 0 ? 1.0f : 0.78f);

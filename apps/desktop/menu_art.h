@@ -33,6 +33,7 @@ enum class IconKind {
   Clock,      // a day's reward still to wait for
   CoinBurst,  // coins flying out of a claimed reward
   Stars,      // three stars for a mission done
+  Pointer,    // the prize wheel's pointer at the top
 };
 
 // The kind of a picture from its lowered sprite name ("ClockMark" is no lock, "CoinEffect" no coin).

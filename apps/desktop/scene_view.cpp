@@ -10,6 +10,7 @@
 #include "apps/desktop/art/vehicles.h"
 #include "apps/desktop/meshes.h"
 #include "apps/desktop/sound_scene.h"
+#include "dressing/cutscene_staging.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
 #include "platform/renderer.h"
@@ -35,12 +36,13 @@ DrawItem ShapeItem(const GameObject& object, const Shape& s) {
 namespace {
 
 // A vehicle's own box is its body, and so is a cut-scene's stand-in of a car: drawn in the vehicle's look. The player's
-// car flashes its light bar in a chase.
+// car flashes its light bar in a chase and at the scene of its arrest or arrival (while an outro plays).
 bool AddVehicleBody(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
   const auto* vehicle = object.GetComponent<VehicleController>();
   bool standIn = object.name.ends_with("StandIn");
   if ((!vehicle && !standIn) || s.kind != ShapeKind::Box || object.GetComponent<Shape>() != &s) return false;
-  bool flashing = vehicle && vehicle == VehicleKit::ActivePlayerVehicle() && InChase(*vehicle);
+  bool flashing =
+      vehicle && vehicle == VehicleKit::ActivePlayerVehicle() && (InChase(*vehicle) || OutroStaging::Playing());
   art::AddVehicle(art::LookOf(object, s.color), ShapeItem(object, s).model, flashing, time, items);
   return true;
 }

@@ -51,21 +51,28 @@ class CutsceneFramingTest : public GameplayTest {
     o.transform.SetPosition(at);
     o.transform.SetEulerAngles({0, heading, 0});
   }
-  // Plays the outro of mission `k` from the drive's end, checking at every half second that the points `shown`
-  // gives are in frame and that the camera stands clear.
+  // From the drive's end to the start of mission `k`'s outro: a second's wait and the 2-second black cut.
+  GameObject& StartOutro(int k) {
+    Run(3.05);
+    GameObject& outro = *gm().timelines[static_cast<size_t>(OutroSlot(k))];
+    EXPECT_TRUE(outro.activeInHierarchy()) << k;
+    return outro;
+  }
+  // Plays the started outro of mission `k` to the completion panel, checking at every half second that the points
+  // `shown` gives are in frame and that the camera stands clear.
   template <class Shown>
   void ExpectOutroFrames(int k, Shown shown) {
-    Run(3.05);  // a second's wait and the 2-second black cut
     GameObject& outro = *gm().timelines[static_cast<size_t>(OutroSlot(k))];
-    ASSERT_TRUE(outro.activeInHierarchy()) << k;
     const Camera& camera = CameraOf(outro);
-    for (double t = 0.5; t < Missions()[static_cast<size_t>(k)].outroSeconds - 0.5; t += 0.5) {
-      Run(0.5);
+    const Timeline& timeline = *outro.GetComponent<Timeline>();
+    int samples = 0;
+    for (Run(0.5); outro.activeInHierarchy() && samples < 200; Run(0.5), ++samples) {
       Lens lens = LensOf(camera);
-      std::string where = "mission " + std::to_string(k) + " at " + std::to_string(t) + " s";
+      std::string where = "mission " + std::to_string(k) + " at " + std::to_string(timeline.time) + " s";
       EXPECT_FALSE(InsideAnySolid(*app.engine(), lens.eye)) << where;
       for (const auto& [what, point] : shown()) EXPECT_TRUE(lens.InFrame(point, kAspect)) << where << ": " << what;
     }
+    EXPECT_GE(samples, 2 * static_cast<int>(Missions()[static_cast<size_t>(k)].outroSeconds) - 2) << "the whole outro";
   }
 };
 
@@ -95,14 +102,18 @@ TEST_F(CutsceneFramingTest, RamOutroFramesTheRammedCarWhereItStoppedAndThePlayer
     Vector3 stopped = target.transform.position();
     auto* staging = gm().timelines[static_cast<size_t>(OutroSlot(1))]->GetComponent<OutroStaging>();
     ASSERT_NE(staging, nullptr);
-    ExpectOutroFrames(1, [&] {
-      return std::vector<std::pair<std::string, Vector3>>{{"stand-in", staging->standIn->transform.position()},
-                                                          {"player's car", PlayerCar().transform.position()}};
-    });
+    StartOutro(1);
+    EXPECT_EQ(OutroStaging::Playing(), staging) << "the police car keeps its lights on through the outro";
     EXPECT_FALSE(target.activeInHierarchy()) << "the rammed car itself is hidden in the outro";
     ASSERT_TRUE(staging->standIn->activeInHierarchy());
     EXPECT_LT((staging->standIn->transform.position() - stopped).Magnitude(), 2.0f);
     EXPECT_EQ(staging->standIn->tag, "car1") << "drawn as the car it stands for";
+    ExpectOutroFrames(1, [&] {
+      return std::vector<std::pair<std::string, Vector3>>{{"stand-in", staging->standIn->transform.position()},
+                                                          {"player's car", PlayerCar().transform.position()}};
+    });
+    ASSERT_TRUE(gm().screen.completePanel->activeInHierarchy()) << "the outro ends on the completion panel";
+    EXPECT_EQ(OutroStaging::Playing(), nullptr);
   }
 }
 
@@ -123,6 +134,7 @@ TEST_F(CutsceneFramingTest, FinishOutroFramesThePlayersCarAtItsGoal) {
     Pose(PlayerCar(), {at.x, 0.8f, at.z - 3}, c.heading);
     app.engine()->TriggerEnter(*PlayerCar().GetComponent<Collider>(), *goal->GetComponentInChildren<Collider>());
     Vector3 ground{at.x, 0, at.z};
+    StartOutro(c.mission);
     ExpectOutroFrames(c.mission, [&] {
       return std::vector<std::pair<std::string, Vector3>>{{"player's car", PlayerCar().transform.position()},
                                                           {"goal", ground}};

@@ -88,6 +88,7 @@ TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
       {"musicsoundicon", IconKind::Sound},
       {"hand", IconKind::Tap},
       {"completionstars", IconKind::Stars},
+      {"wheelpointer", IconKind::Pointer},  // not a wheel
   };
   for (const auto& [sprite, kind] : cases) EXPECT_EQ(Icon(sprite), kind) << sprite;
   EXPECT_EQ(NumberOf("avatarbutton3"), 3);

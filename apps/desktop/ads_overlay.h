@@ -29,14 +29,15 @@ class AdsOverlay {
   // The game goes to the background or comes back to the foreground.
   static void AppMoved(bool toForeground);
 
- private:
   struct Control {
     Rect rect;
     std::string label;
     int action;  // what pressing it does
   };
+  // The controls of what covers the screen now, where they sit on a screen of `width` x `height` pixels.
   std::vector<Control> Controls(double now, float width, float height) const;
 
+ private:
   ImFont* font_;
   const adsdk::FullScreenAd* shown_ = nullptr;  // only compared, never read through: the SDK owns the ad
   double shownAt_ = 0;

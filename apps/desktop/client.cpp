@@ -183,6 +183,9 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
   UiLayer& ui = *screen.ui;
   InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
                           FromTouch(ui.heldControls(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
+  InputState stick;  // a finger on the on-foot stick walks
+  ui.stickOffset(stick.moveX, stick.moveY);
+  in = Combine(in, stick);
   look.Feed(pointer, !ui.heldControls().empty(), screen.window->gamepad(), engine.time().unscaledDeltaTime);
   if (const ThirdPersonCamera* onFoot = ThirdPersonCamera::Live()) onFoot->ToGround(in.moveX, in.moveY);
   // Written only when the player's input changes: the state holds until changed, and others may write it too.
@@ -193,50 +196,88 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
 
 }  // namespace
 
-int RunInteractive(const Options& options) {
+// The game as a player runs it, advanced one frame at a time by whoever owns the main loop.
+struct InteractiveGame::Parts {
   Screen screen;
-  if (!screen.Open(options)) return 1;
-  KeyValueStore store(KeyValueStore::DefaultPath());
-  Log::Info((store.Writable() ? "Progress is saved in " : "The save is only read from ") + store.Path().string());
-  screen.notice = store.Notice();
+  std::unique_ptr<KeyValueStore> store;
   Host host;
-  host.store = &store;
-  host.device.UseSystemClock();
-  host.device.systemMemoryMB = SDL_GetSystemRAM();
-  // The player answers the consent form and closes ads; banners are laid out on this window.
-  host.adNetwork = std::make_shared<adsdk::Network>(store.Path().parent_path());
-  host.adNetwork->autoPlay = false;
-  host.adNetwork->screenWidthPx = 1280;
-  host.adNetwork->screenHeightPx = 720;
-  host.adNetwork->density = 1;
-  Engine engine(GameConfig(), host);
-  Input::Reset();
-  physics::SetRunning(engine, true);  // in the window the world moves by itself
-  Stats stats{options.launched, {}, -1, -1};
+  std::unique_ptr<Engine> engine;
   AudioMixer mixer;
-  mixer.Open();
   SoundScene sounds;
-  engine.Launch();
+  Stats stats;
   Clock::time_point last = Clock::now(), started = last;
   InputState lastInput;
   LookDrag look;
-  while (!host.device.quitRequested()) {
+  Options options;
+};
+
+std::unique_ptr<InteractiveGame> InteractiveGame::Start(const Options& options) {
+  std::unique_ptr<InteractiveGame> game(new InteractiveGame());
+  game->parts_ = std::make_unique<Parts>();
+  Parts& p = *game->parts_;
+  p.options = options;
+  p.stats = Stats{options.launched, {}, -1, -1};
+  if (!p.screen.Open(options)) return nullptr;
+  p.store = std::make_unique<KeyValueStore>(KeyValueStore::DefaultPath());
+  Log::Info((p.store->Writable() ? "Progress is saved in " : "The save is only read from ") + p.store->Path().string());
+  p.screen.notice = p.store->Notice();
+  p.host.store = p.store.get();
+  p.host.device.UseSystemClock();
+  p.host.device.systemMemoryMB = SDL_GetSystemRAM();
+  // The player answers the consent form and closes ads; banners are laid out on this window.
+  p.host.adNetwork = std::make_shared<adsdk::Network>(p.store->Path().parent_path());
+  p.host.adNetwork->autoPlay = false;
+  p.host.adNetwork->screenWidthPx = 1280;
+  p.host.adNetwork->screenHeightPx = 720;
+  p.host.adNetwork->density = 1;
+  p.engine = std::make_unique<Engine>(GameConfig(), p.host);
+  Input::Reset();
+  physics::SetRunning(*p.engine, true);  // in the window the world moves by itself
+  p.mixer.Open();
+  p.engine->Launch();
+  p.last = p.started = Clock::now();
+  return game;
+}
+
+InteractiveGame::~InteractiveGame() = default;
+
+bool InteractiveGame::Frame() {
+  Parts& p = *parts_;
+  if (p.host.device.quitRequested()) return false;
+  Clock::time_point frameStart = Clock::now();
+  FrameEvents ev = p.screen.window->Poll();
+  if (!p.screen.Keys(ev)) return false;
+  FeedInput(p.screen, *p.engine, ev, p.lastInput, p.look);
+  double dt = std::min(Seconds(p.last, frameStart), 0.1);
+  p.last = frameStart;
+  p.engine->Frame(dt);
+  p.mixer.Update(p.sounds.Collect(*p.engine), p.engine->audioVolume());
+  p.screen.Draw(*p.engine);
+  p.screen.window->Present();
+  p.stats.Drawn(*p.engine, frameStart);
+  return !(p.options.quitAfter > 0 && Seconds(p.started, Clock::now()) >= p.options.quitAfter);
+}
+
+void InteractiveGame::Finish() {
+  if (parts_->options.stats) parts_->stats.Print();
+}
+
+Engine& InteractiveGame::engine() { return *parts_->engine; }
+KeyValueStore& InteractiveGame::store() { return *parts_->store; }
+Window& InteractiveGame::window() { return *parts_->screen.window; }
+const AdsOverlay& InteractiveGame::ads() const { return *parts_->screen.ads; }
+void InteractiveGame::SetNotice(const std::string& text) { parts_->screen.notice = text; }
+
+int RunInteractive(const Options& options) {
+  std::unique_ptr<InteractiveGame> game = InteractiveGame::Start(options);
+  if (!game) return 1;
+  for (;;) {
     Clock::time_point frameStart = Clock::now();
-    FrameEvents ev = screen.window->Poll();
-    if (!screen.Keys(ev)) break;
-    FeedInput(screen, engine, ev, lastInput, look);
-    double dt = std::min(Seconds(last, frameStart), 0.1);
-    last = frameStart;
-    engine.Frame(dt);
-    mixer.Update(sounds.Collect(engine), engine.audioVolume());
-    screen.Draw(engine);
-    screen.window->Present();
-    stats.Drawn(engine, frameStart);
+    if (!game->Frame()) break;
     // Where the swap does not wait for the display (a virtual one), the loop keeps to 60 frames a second itself.
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
-    if (options.quitAfter > 0 && Seconds(started, Clock::now()) >= options.quitAfter) break;
   }
-  if (options.stats) stats.Print();
+  game->Finish();
   return 0;
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 // The desktop client: the game's engine in a window, drawn every frame from its scene graph.
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+namespace patrol {
+class Engine;
+class KeyValueStore;
+}  // namespace patrol
+
 namespace patrol::desktop {
+class AdsOverlay;
+class Window;
 
 struct Options {
   std::optional<std::string> screenshot;   // write this PNG at `at` seconds and exit
@@ -21,6 +29,29 @@ struct Options {
 
 // The game as a player runs it: the save store in the user's data folder, the machine's clock and memory.
 int RunInteractive(const Options& options);
+
+// The same game advanced one frame at a time, for hosts whose main loop calls back once a display frame.
+class InteractiveGame {
+ public:
+  // Opens the window, the store and the engine and launches the game; null when the window cannot open.
+  static std::unique_ptr<InteractiveGame> Start(const Options& options);
+  ~InteractiveGame();
+  // Input, one engine frame, sound and drawing; false when the game is to close.
+  bool Frame();
+  // Prints the frame statistics when they were asked for.
+  void Finish();
+  Engine& engine();
+  KeyValueStore& store();
+  Window& window();
+  const AdsOverlay& ads() const;
+  // A line shown at the bottom of the screen, such as the store's notice that progress is not saved.
+  void SetNotice(const std::string& text);
+
+ private:
+  InteractiveGame() = default;
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 // A scripted run (plain launch, scenario or demo) on a simulated phone, drawn frame by frame or shot at one moment,
 // or (a scenario or the demo) heard: its sound recorded at full speed, without a window.
 int RunScripted(const Options& options);

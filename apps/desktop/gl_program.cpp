@@ -10,14 +10,16 @@ namespace {
 
 unsigned Compile(unsigned kind, const char* source) {
   unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  std::string text = ForThisContext(source);
+  const char* lines = text.c_str();
+  glShaderSource(s, 1, &lines, nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char text[1024];
-    glGetShaderInfoLog(s, sizeof text, nullptr, text);
-    Log::Error(std::string("desktop: shader did not compile: ") + text);
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("desktop: shader did not compile: ") + log);
   }
   return s;
 }

@@ -89,6 +89,17 @@ float AngleAround(const Rect& r, float x, float y) {
   return std::atan2(y - (r.y + r.h / 2), x - (r.x + r.w / 2)) * kRadToDeg;
 }
 
+// The point's offset from the rectangle's centre in half-sizes, right and up positive, kept inside the unit circle.
+void StickOffset(const Rect& r, float x, float y, float& outX, float& outY) {
+  outX = r.w > 0 ? (x - (r.x + r.w / 2)) / (r.w / 2) : 0;
+  outY = r.h > 0 ? ((r.y + r.h / 2) - y) / (r.h / 2) : 0;
+  float length = std::hypot(outX, outY);
+  if (length > 1) {
+    outX /= length;
+    outY /= length;
+  }
+}
+
 const Rect* RectOf(const std::vector<UiItem>& items, const GameObject* o) {
   for (const UiItem& i : items)
     if (i.object == o) return &i.rect;
@@ -384,12 +395,14 @@ void UiLayer::HandleInput(const Engine& engine, const Pointer& p, float width, f
     if (top >= 0) me.grabAngle = AngleAround(items[top].rect, p.x, p.y);
   }
   me.held.clear();
-  me.wheelDegrees = 0;
+  me.wheelDegrees = me.stickX = me.stickY = 0;
   if (me.touched && p.down) {
     const Rect* r = RectOf(items, me.touched.get());
-    bool wheel = me.touched->name == "SteeringWheel";
-    if (r && (wheel || r->Contains(p.x, p.y))) me.held = me.touched->name;
+    // The wheel and the stick stay held while the finger strays off them; buttons only while it is on them.
+    bool wheel = me.touched->name == "SteeringWheel", stick = me.touched->name == "Joystick";
+    if (r && (wheel || stick || r->Contains(p.x, p.y))) me.held = me.touched->name;
     if (r && wheel) me.wheelDegrees = std::remainder(AngleAround(*r, p.x, p.y) - me.grabAngle, 360.0f);
+    if (r && stick) StickOffset(*r, p.x, p.y, me.stickX, me.stickY);
   }
   if (me.dragging && (p.down || p.pressed)) {  // a tap that is already over still puts the slider there
     for (const UiItem& item : items)
@@ -421,6 +434,15 @@ float UiLayer::wheelDegrees() const {
   for (const auto& [id, p] : pointers_)
     if (p.held == "SteeringWheel") return p.wheelDegrees;
   return 0;
+}
+
+void UiLayer::stickOffset(float& x, float& y) const {
+  x = y = 0;
+  for (const auto& [id, p] : pointers_) {
+    if (p.held != "Joystick") continue;
+    x = p.stickX;
+    y = p.stickY;
+  }
 }
 
 bool UiLayer::KeyboardFor(const std::vector<UiItem>& items, float width, float height, Keyboard& out) const {

@@ -74,6 +74,9 @@ class UiLayer {
   std::vector<std::string> heldControls() const;
   // How far the held wheel is turned since it was grabbed, degrees clockwise, within -180..180.
   float wheelDegrees() const;
+  // Where the finger on the on-foot stick is from its centre, -1..1 each way (right and up positive, within the
+  // unit circle); zero when nothing holds it.
+  void stickOffset(float& x, float& y) const;
 
   // Inside an ImGui frame: draws every laid-out widget onto the background draw list; navigation displays show
   // the shapes of `view` around their player.
@@ -99,6 +102,7 @@ class UiLayer {
     Ref<Slider> dragging;     // the slider it went down on, which follows it until it lets go
     std::string held;
     float grabAngle = 0, wheelDegrees = 0;
+    float stickX = 0, stickY = 0;
   };
   std::map<long long, Held> pointers_;
   Ref<InputField> focused_;

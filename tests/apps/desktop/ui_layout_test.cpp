@@ -300,6 +300,37 @@ TEST_F(UiLayoutTest, AHeldWheelTurnsWithThePointer) {
   EXPECT_EQ(ui.wheelDegrees(), 0);
 }
 
+// A finger on the on-foot stick walks by its offset from the stick's centre, kept within the circle when it strays
+// off the stick, while another finger holds something else; nothing walks once it lifts.
+TEST_F(UiLayoutTest, AFingerOnTheStickWalksByItsOffset) {
+  Launch([](Engine& e) {
+    GameObject* stick = e.CreateObject("Joystick");
+    stick->AddComponent<UiRect>(100, 400, 200, 200);  // centre at 200, 500
+    stick->AddComponent<Image>("");
+    GameObject* gas = e.CreateObject("Accelerate");
+    gas->AddComponent<UiRect>(1000, 500, 100, 100);
+    gas->AddComponent<Button>();
+  });
+  UiLayer ui(nullptr);
+  auto offset = [&ui] {
+    float x = 0, y = 0;
+    ui.stickOffset(x, y);
+    return std::pair(x, y);
+  };
+  ui.HandleInput(*engine_, At(200, 500, true, true, false), 1280, 720, 1);  // down at the centre
+  EXPECT_EQ(offset(), std::pair(0.0f, 0.0f));
+  ui.HandleInput(*engine_, At(1050, 550, true, true, false), 1280, 720, 2);  // another finger elsewhere
+  ui.HandleInput(*engine_, At(250, 450, true, false, false), 1280, 720, 1);  // half right, half up
+  EXPECT_FLOAT_EQ(offset().first, 0.5f);
+  EXPECT_FLOAT_EQ(offset().second, 0.5f);
+  ui.HandleInput(*engine_, At(200, 100, true, false, false), 1280, 720, 1);  // far above, off the stick
+  EXPECT_FLOAT_EQ(offset().first, 0);
+  EXPECT_FLOAT_EQ(offset().second, 1);
+  ui.HandleInput(*engine_, At(200, 100, false, false, true), 1280, 720, 1);
+  EXPECT_EQ(offset(), std::pair(0.0f, 0.0f));
+  EXPECT_EQ(ui.heldControls(), std::vector<std::string>{"Accelerate"});
+}
+
 // Each finger is a pointer of its own: one holds the gas while another steers and a third taps a button; the mouse
 // is one more.
 TEST_F(UiLayoutTest, EveryFingerHoldsWhatItWentDownOn) {

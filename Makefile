@@ -1,8 +1,9 @@
-# The two commands of the project: `make play` runs the game, `make test` runs every test.
+# The three commands of the project: `make play` runs the game, `make test` runs every test, `make web` serves the
+# game to a browser.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak web-build web-deps web-test
+.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak web web-build web-deps web-test
 
 # With a display the game opens in a window; without one the headless demo plays instead.
 play: build
@@ -91,10 +92,15 @@ web-deps: deps
 	@bash scripts/build-web-deps.sh $(WEB_DEPS) $(JOBS)
 
 web-build: web-deps
-	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPATROL_WEB_DEPS=$(WEB_DEPS) -DPATROL_DESKTOP=OFF \
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPATROL_WEB_DEPS=$(WEB_DEPS) -DPATROL_DESKTOP=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The game served to a browser on this machine, until Ctrl-C.
+WEB_PORT ?= 8080
+web: web-build
+	node apps/web/serve.js $(WEB_BUILD) $(WEB_PORT)
 
 # The browser build's tests: the headless suite under node and the game in a headless browser.
 web-test: web-build

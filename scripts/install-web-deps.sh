@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs from Debian, only what is missing: the emscripten compiler, tcl (SQLite's
 # amalgamation step), chromium (the browser test), npm when no node package manager is there, and a deb-src line
-# for the configured mirror so that the dependencies can be built from Debian's own sources.
+# for the configured mirror so that the dependencies can be built from Debian's own sources; then the browser test's
+# driver from npm, exactly as its lock file says, without the browser it would otherwise download.
 set -euo pipefail
 
 packages=(emscripten tcl chromium dpkg-dev xz-utils)
@@ -39,7 +40,15 @@ if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sour
   need_update=1
 fi
 
-[ ${#missing[@]} -eq 0 ] && [ $need_update -eq 0 ] && exit 0
-echo "Installing for the browser build: ${missing[*]:-} (and the deb-src line)"
-$sudo apt-get update -q
-[ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
+  echo "Installing for the browser build: ${missing[*]:-} (and the deb-src line)"
+  $sudo apt-get update -q
+  [ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The driver's modules, again whenever the lock file is newer than what was installed from it.
+driver="$(cd "$(dirname "$0")/.." && pwd)/apps/web/browser-test"
+if [ ! -f "$driver/node_modules/.package-lock.json" ] || [ "$driver/package-lock.json" -nt "$driver/node_modules/.package-lock.json" ]; then
+  echo "Installing the browser test's driver (npm ci in $driver)"
+  (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -160,7 +160,7 @@ void SkyDrawer::Draw(const SceneView& view, float aspect, double time) {
   glUniform1f(glGetUniformLocation(p, "uPointSize"), 2);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_PROGRAM_POINT_SIZE);
+  ShaderPointSize(true);
   float turn = view.skyRotation;
   if (view.night) {
     DrawThings(stars_, true, turn, {1, 1, 1});
@@ -177,7 +177,7 @@ void SkyDrawer::Draw(const SceneView& view, float aspect, double time) {
   }
   Vector3 tint = view.night ? Vector3{0.22f, 0.25f, 0.34f} : Vector3{1, 1, 1};
   DrawThings(clouds_, false, turn + CloudDrift(time), tint);
-  glDisable(GL_PROGRAM_POINT_SIZE);
+  ShaderPointSize(false);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

@@ -52,9 +52,17 @@ void FollowBrowser(patrol::Device& device) {
   }
 }
 
+// The web pages the game opened this frame, each in a new tab (the device lets only http and https through).
+size_t pagesOpened = 0;
+void OpenNewPages(const patrol::Device& device) {
+  for (; pagesOpened < device.openedUrls().size(); ++pagesOpened)
+    EM_ASM({ Module.patrolOpenPage(UTF8ToString($0)); }, device.openedUrls()[pagesOpened].c_str());
+}
+
 void Frame() {
   FollowBrowser(game->engine().device());
   bool more = game->Frame();
+  OpenNewPages(game->engine().device());
   if (filesSeen.Changed(game->store().Path())) EM_ASM({ Module.patrolSync(); });
   if (!more) {
     emscripten_cancel_main_loop();

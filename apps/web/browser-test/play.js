@@ -1,8 +1,9 @@
 // The game in headless Chromium on a phone held sideways, played with fingers: served from 127.0.0.1 by a server
 // this test starts and stops, it answers the consent form, sets up the profile, claims the first day, plays into
 // the gameplay scene, walks to a car, gets in and drives off holding the gas and steering with two fingers at once,
-// then reloads the page and finds the coins still there. Every wait is on the game's own state, read through the
-// page's query function; screenshots, taken through the driver, must not be blank.
+// then reloads the page, finds the coins still there and opens a web page in a new tab. Every wait is on the
+// game's own state, read through the page's query function; screenshots, taken through the driver, must not be
+// blank.
 // usage: node play.js BUILD_DIR SERVE_JS OUT_DIR
 'use strict';
 const {spawn} = require('child_process');
@@ -242,6 +243,18 @@ async function main() {
     if (back.score !== claimed.score) throw new Error(`coins after the reload: ${back.score}, expected ${claimed.score}`);
     await shot(page, 'after-reload');
     console.log(`after the reload: coins ${back.score}`);
+
+    // A web page the game opens (the privacy policy) comes up in a new tab; the game's own tab stays.
+    // The new tab hides the game's, whose frames stop: the finger lifts without waiting for frames after it.
+    const opened = browser.waitForTarget((t) => t.url().includes('privacy-policy'), {timeout: 15000});
+    const menu = await query(page);
+    await fingers.press(1, await pointOn(page, menu, find(menu, 'PrivacyButton')));
+    await framesLater(page, 2);
+    await fingers.liftAll();
+    console.log(`opened in a new tab: ${(await opened).url()}`);
+    if (!page.url().startsWith(url)) throw new Error(`the game's tab left the game for ${page.url()}`);
+    await page.bringToFront();
+    await framesLater(page, 5);
     console.log('browser test passed');
   } finally {
     if (browser) await browser.close().catch(() => {});

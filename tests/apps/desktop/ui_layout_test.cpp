@@ -232,6 +232,17 @@ TEST(Minimap, ThePlayersHeadingPointsUpAndTheMapSpansItsRange) {
 
 Pointer At(float x, float y, bool down, bool pressed, bool released) { return {x, y, down, pressed, released}; }
 
+// A volume slider from 0 to 10 along the top (x 200 to 600) and a name input below it (0, 200, 300 x 60).
+void AddSliderAndInput(Engine& e, Slider*& slider, InputField*& field) {
+  GameObject* volume = e.CreateObject("volume");
+  volume->AddComponent<UiRect>(200, 0, 400, 50);
+  slider = volume->AddComponent<Slider>();
+  slider->maxValue = 10;
+  GameObject* name = e.CreateObject("name");
+  name->AddComponent<UiRect>(0, 200, 300, 60);
+  field = name->AddComponent<InputField>();
+}
+
 // A click is a press and a release on the same button; sliders follow a drag; a clicked text input takes typing.
 TEST_F(UiLayoutTest, ThePointerClicksDragsAndTypesIntoWidgets) {
   int clicks = 0;
@@ -241,13 +252,7 @@ TEST_F(UiLayoutTest, ThePointerClicksDragsAndTypesIntoWidgets) {
     GameObject* ok = e.CreateObject("ok");
     ok->AddComponent<UiRect>(0, 0, 100, 100);
     ok->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
-    GameObject* volume = e.CreateObject("volume");
-    volume->AddComponent<UiRect>(200, 0, 400, 50);
-    slider = volume->AddComponent<Slider>();
-    slider->maxValue = 10;
-    GameObject* name = e.CreateObject("name");
-    name->AddComponent<UiRect>(0, 200, 300, 60);
-    field = name->AddComponent<InputField>();
+    AddSliderAndInput(e, slider, field);
   });
   UiLayer ui(nullptr);
   auto feed = [&](Pointer p) { ui.HandleInput(*engine_, p, 1280, 720); };
@@ -383,13 +388,7 @@ TEST_F(UiLayoutTest, FingersDragSlidersAndTypeIntoTextInputs) {
     GameObject* gas = e.CreateObject("Accelerate");
     gas->AddComponent<UiRect>(1000, 500, 100, 100);
     gas->AddComponent<Button>();
-    GameObject* volume = e.CreateObject("volume");
-    volume->AddComponent<UiRect>(200, 0, 400, 50);
-    slider = volume->AddComponent<Slider>();
-    slider->maxValue = 10;
-    GameObject* name = e.CreateObject("name");
-    name->AddComponent<UiRect>(0, 200, 300, 60);
-    field = name->AddComponent<InputField>();
+    AddSliderAndInput(e, slider, field);
   });
   UiLayer ui(nullptr);
   Fingers fingers;

@@ -434,9 +434,11 @@ IconKind ButtonIcon(const std::string& name, const std::string& caption) {
 }
 
 int NumberOf(const std::string& name) {
-  size_t end = name.size(), begin = end;
+  size_t begin = name.size();
   while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1]))) --begin;
-  return begin < end ? std::stoi(name.substr(begin)) : 0;
+  int n = 0;
+  for (size_t i = begin; i < name.size() && n < 100000; ++i) n = n * 10 + (name[i] - '0');  // no overflow
+  return n;
 }
 
 void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float alpha, int number,

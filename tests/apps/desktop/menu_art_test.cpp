@@ -94,6 +94,7 @@ TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
   EXPECT_EQ(NumberOf("avatarbutton3"), 3);
   EXPECT_EQ(NumberOf("level-12"), 12);
   EXPECT_EQ(NumberOf("hand"), 0);
+  EXPECT_LT(NumberOf("level-99999999999999999999"), 1000000) << "a long number does not overflow";
 }
 
 TEST(MenuIcons, ButtonsWithAnIconForWhatTheyDo) {

@@ -481,14 +481,16 @@ bool UiLayer::KeyboardInput(const std::vector<UiItem>& items, const Pointer& p, 
 void UiLayer::DrawKeyboard(const Keyboard& kb, float scale) const {
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   const Rect& a = kb.area;
-  dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(a.x + a.w, a.y + a.h), Rgba(0.08f, 0.09f, 0.12f, 0.92f), 8 * scale);
+  RaisedBox(dl, ImVec2(a.x, a.y), ImVec2(a.x + a.w, a.y + a.h), kCard, 0.8f, 0.96f, 10 * scale, 5 * scale, 0.04f);
   int hovered = KeyAt(kb, pointerX_, pointerY_);
   for (size_t i = 0; i < kb.keys.size(); ++i) {
     const Key& key = kb.keys[i];
     const Rect& r = key.rect;
-    bool on = static_cast<int>(i) == hovered;
-    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h),
-                      on ? Rgba(0.35f, 0.55f, 0.9f) : Rgba(0.25f, 0.27f, 0.32f), 5 * scale);
+    // Keys in the skin's tones: letters slate, the keys that do something blue, the one under the pointer lit.
+    ButtonLook look = LookOf(key.action == KeyAction::Type ? ButtonTone::Back : ButtonTone::Plain,
+                             static_cast<int>(i) == hovered ? ButtonState::Hovered : ButtonState::Normal);
+    RaisedBox(dl, ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), {look.r, look.g, look.b}, 1, 1,
+              std::min(6 * scale, r.h * 0.25f), 2 * scale);
     float size = std::max(12.0f, r.h * 0.45f);
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, key.label.c_str());
     dl->AddText(font_, size, ImVec2(r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2), Rgba(1, 1, 1),

@@ -2,6 +2,7 @@
 
 #include "foundation/saved_keys.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/store/key_value_store.h"
 
 namespace patrol {
@@ -37,7 +38,7 @@ void coins::Start() {
 void countingprogress::Update() {
   if (currentValue < 100) {
     currentValue += speed * static_cast<float>(Engine::Get().time().deltaTime);
-    if (ProgressIndicator) ProgressIndicator->text = std::to_string(static_cast<int>(currentValue)) + "%";
+    if (ProgressIndicator) ProgressIndicator->text = std::to_string(SaturatingInt<int>(currentValue)) + "%";
   } else if (ProgressIndicator) {
     ProgressIndicator->text = "Done";
   }

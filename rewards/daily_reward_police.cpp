@@ -9,6 +9,7 @@
 #include "frontend/main_menu.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/reflect_lists.h"
 #include "platform/shine_effect.h"
 #include "platform/store/key_value_store.h"
@@ -107,7 +108,7 @@ void DailyRewardPolice::UpdateTimer() {
     SetClock(currentDay, false);
     return;
   }
-  int64_t left = static_cast<int64_t>(static_cast<double>(rewardInterval) - elapsed);
+  int64_t left = SaturatingInt<int64_t>(static_cast<double>(rewardInterval) - elapsed);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(left / 3600 % 24), static_cast<int>(left / 60 % 60),
                 static_cast<int>(left % 60));

@@ -45,6 +45,10 @@ struct reflect::Plain<std::vector<SpinningWheel::RotationRewardRange>> {
       }
       while (*p == ' ') ++p;
       if (n < 3 || *p != '\0') return std::nullopt;
+      // Every number finite, and the coins a whole number an int holds.
+      for (float x : v)
+        if (!std::isfinite(x)) return std::nullopt;
+      if (v[2] != std::trunc(v[2]) || v[2] < -2147483648.0f || v[2] >= 2147483648.0f) return std::nullopt;
       out.push_back({v[0], v[1], static_cast<int>(v[2]), v[3] != 0});
     }
     return out;

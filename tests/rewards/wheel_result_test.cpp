@@ -35,6 +35,22 @@ Result SpinTo(const std::string& sectors, float angle) {
   return {message->text, app.store().GetInt(keys::Score, 0), wheel->spinButton->interactable};
 }
 
+// Sector texts with a number that is no number, or coins that are no whole int, are refused; the list stays.
+TEST(WheelResult, SectorsWithNumbersOutOfReachAreRefused) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.Start("Mainmenu");
+  auto* wheel = app.engine()->CreateObject("TestWheel")->AddComponent<SpinningWheel>();
+  const FieldInfo& field = *SpinningWheel::Class().Field("rotationRewardRanges");
+  ASSERT_TRUE(field.set(wheel, "0 90 10"));
+  for (const char* text : {"0 90 1e30", "0 90 -3e9", "0 90 2147483648", "0 90 inf", "0 90 nan", "nan 90 10", "0 inf 10",
+                           "0 90 10.5", "0 90 10 nan"}) {
+    EXPECT_FALSE(field.set(wheel, text)) << text;
+    EXPECT_EQ(field.get(wheel), "0 90 10") << text;
+  }
+  EXPECT_TRUE(field.set(wheel, "0 90 2147483520, 90 180 -2147483648"));
+}
+
 TEST(WheelResult, FirstSectorInListOrderDecidesAndBandsOverrideItsCoins) {
   Log::SetEcho(false);
   struct Case {

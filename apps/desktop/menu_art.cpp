@@ -415,6 +415,7 @@ IconKind Icon(const std::string& s) {
   if (s == "hand") return IconKind::Tap;
   if (Has(s, "stars")) return IconKind::Stars;
   if (s == "wheelpointer") return IconKind::Pointer;
+  if (s == "joystick") return IconKind::Joystick;
   if (Has(s, "soundicon")) return IconKind::Sound;
   if (s == "mobile_pannel") return IconKind::Phone;
   if (s == "missioncarsbtn_pannel" || s == "mobilemission_pannel" || s == "mobilecarselect_pannel")
@@ -484,6 +485,11 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       return Clock(p, c, s);
     case IconKind::CoinBurst:
       return CoinBurst(p, font, r);
+    case IconKind::Joystick:
+      p.Disc(c, s * 0.48f, {0.05f, 0.08f, 0.15f}, 0.35f);
+      p.dl->AddCircle(c, s * 0.48f, p(kInk, 0.5f), 48, std::max(2.0f, s * 0.02f));
+      p.Disc(c, s * 0.2f, kInk, 0.6f);
+      return;
     case IconKind::Pointer:
       p.dl->AddTriangleFilled(At(r, 0.1f, 0.05f), At(r, 0.9f, 0.05f), At(r, 0.5f, 1), p({0.1f, 0.1f, 0.12f}, 0.5f));
       p.dl->AddTriangleFilled(At(r, 0.15f, 0), At(r, 0.85f, 0), At(r, 0.5f, 0.9f), p({0.92f, 0.2f, 0.2f}));

@@ -34,6 +34,7 @@ enum class IconKind {
   CoinBurst,  // coins flying out of a claimed reward
   Stars,      // three stars for a mission done
   Pointer,    // the prize wheel's pointer at the top
+  Joystick,   // the on-foot stick: a ring with its knob
 };
 
 // The kind of a picture from its lowered sprite name ("ClockMark" is no lock, "CoinEffect" no coin).

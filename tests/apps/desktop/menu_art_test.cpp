@@ -89,6 +89,7 @@ TEST(MenuIcons, PicturesAreDrawnByTheirNamesAndLookAlikesAreNot) {
       {"hand", IconKind::Tap},
       {"completionstars", IconKind::Stars},
       {"wheelpointer", IconKind::Pointer},  // not a wheel
+      {"joystick", IconKind::Joystick},
   };
   for (const auto& [sprite, kind] : cases) EXPECT_EQ(Icon(sprite), kind) << sprite;
   EXPECT_EQ(NumberOf("avatarbutton3"), 3);

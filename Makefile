@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak web web-build web-deps web-test
+.PHONY: play test deps build bench clean sanitize-test fuzz fuzz-build fuzz-smoke fuzz-run soak web web-bench web-build web-deps web-test
 
 # With a display the game opens in a window; without one the headless demo plays instead.
 play: build
@@ -101,6 +101,10 @@ web-build: web-deps
 WEB_PORT ?= 8080
 web: web-build
 	node apps/web/serve.js $(WEB_BUILD) $(WEB_PORT)
+
+# Speed in the browser: first frame, frames a second in the gameplay scene at 915x412, download gzipped.
+web-bench: web-build
+	node apps/web/browser-test/bench.js $(WEB_BUILD) apps/web/serve.js
 
 # The browser build's tests: the headless suite under node and the game in a headless browser.
 web-test: web-build

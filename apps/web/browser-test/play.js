@@ -13,11 +13,10 @@ const puppeteer = require('puppeteer-core');
 
 const [buildDir, serveJs, outDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-fs.mkdirSync(outDir, {recursive: true});
 
-function startServer() {
+function startServer(dir = buildDir, serve = serveJs) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serveJs, buildDir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+    const server = spawn(process.execPath, [serve, dir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
     server.on('error', reject);
     server.stdout.on('data', (data) => {
@@ -184,20 +183,38 @@ async function walk(page, fingers, points, what, arrived, seconds = 40) {
   throw new Error(`timed out walking to ${what}; last state: ${JSON.stringify(s).slice(0, 3000)}`);
 }
 
+// From the start of the gameplay scene on foot into vehicle 0 with its engine running; the state then.
+async function getIn(page, fingers) {
+  // Vehicle 0 stands at x 35, z -30 facing north, its door on the west side: west past its tail, then north.
+  await walk(page, fingers, [[32.8, -40], [32.8, -30]], 'the get-in control', (s) => !!find(s, 'CarEnter_Btn'));
+  await tap(page, fingers, 'CarEnter_Btn');
+  await tap(page, fingers, 'Startengine', 20);
+  return waitPastAds(page, fingers, 'the driving controls', (s) => s.vehicle && s.vehicle.engine && find(s, 'Accelerate'), 20);
+}
+
+// Headless Chromium drawing WebGL2 in software.
+const launch = (profile) => puppeteer.launch({
+  executablePath: chromium, headless: true, userDataDir: profile,
+  args: ['--headless', '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+});
+
+// A page on a phone held sideways (915 x 412 CSS pixels, touch), passing the game's warnings and errors on.
+async function phonePage(browser) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('page:', m.text()); });
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  await page.setViewport({width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  return {page, fingers: new Fingers(page, await page.createCDPSession())};
+}
+
 async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
   const {server, url} = await startServer();
   const profile = fs.mkdtempSync('/tmp/patrol-chromium-');
   let browser;
   try {
-    browser = await puppeteer.launch({
-      executablePath: chromium, headless: true, userDataDir: profile,
-      args: ['--headless', '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-    });
-    const page = await browser.newPage();
-    page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('page:', m.text()); });
-    page.on('pageerror', (e) => console.log('page error:', e.message));
-    await page.setViewport({width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
-    const fingers = new Fingers(page, await page.createCDPSession());
+    browser = await launch(profile);
+    const {page, fingers} = await phonePage(browser);
     await page.goto(url, {waitUntil: 'load'});
     await intoMenu(page, fingers, true);
 
@@ -221,11 +238,7 @@ async function main() {
     await waitPastAds(page, fingers, 'the player on foot', (s) => s.walker && find(s, 'Joystick'), 40);
     await shot(page, 'on-foot');
 
-    // Vehicle 0 stands at x 35, z -30 facing north, its door on the west side: west past its tail, then north.
-    await walk(page, fingers, [[32.8, -40], [32.8, -30]], 'the get-in control', (s) => !!find(s, 'CarEnter_Btn'));
-    await tap(page, fingers, 'CarEnter_Btn');
-    await tap(page, fingers, 'Startengine', 20);
-    const start = await waitPastAds(page, fingers, 'the driving controls', (s) => s.vehicle && s.vehicle.engine && find(s, 'Accelerate'), 20);
+    const start = await getIn(page, fingers);
 
     // Two fingers at once: the gas held by one, the steering by the other.
     await fingers.press(1, await pointOn(page, start, find(start, 'Accelerate')));
@@ -263,7 +276,12 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  console.error('FAIL:', e.message);
-  process.exit(1);
-});
+module.exports = {startServer, stopServer, launch, phonePage, query, waitFor, waitPastAds, framesLater, find, pointOn,
+                  tap, intoMenu, getIn};
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error('FAIL:', e.message);
+    process.exit(1);
+  });
+}

@@ -1,9 +1,9 @@
 // The game in headless Chromium on a phone held sideways, played with fingers: served from 127.0.0.1 by a server
 // this test starts and stops, it answers the consent form, sets up the profile, claims the first day, plays into
 // the gameplay scene, walks to a car, gets in and drives off holding the gas and steering with two fingers at once,
-// then reloads the page, finds the coins still there and opens a web page in a new tab. Every wait is on the
-// game's own state, read through the page's query function; screenshots, taken through the driver, must not be
-// blank.
+// then reloads the page, finds the coins still there, opens a web page in a new tab, and after a corrupted save
+// starts afresh with the old file moved aside. Every wait is on the game's own state, read through the page's
+// query function; screenshots, taken through the driver, must not be blank.
 // usage: node play.js BUILD_DIR SERVE_JS OUT_DIR
 'use strict';
 const {spawn} = require('child_process');
@@ -268,6 +268,24 @@ async function main() {
     if (!page.url().startsWith(url)) throw new Error(`the game's tab left the game for ${page.url()}`);
     await page.bringToFront();
     await framesLater(page, 5);
+
+    // A save in IndexedDB that is no store at all is moved aside on the next start, and the game starts afresh.
+    await page.evaluate(() => {
+      for (const side of ['-wal', '-shm']) {
+        if (FS.analyzePath('/save/patrol/save.db' + side).exists) FS.unlink('/save/patrol/save.db' + side);
+      }
+      FS.writeFile('/save/patrol/save.db', 'this is not a save store, only some text '.repeat(200));
+      Module.patrolSync();
+    });
+    await page.waitForFunction(() => Module.patrolSyncIdle(), {polling: 'raf', timeout: 20000});
+    await page.reload({waitUntil: 'load'});
+    const fresh = await waitPastAds(page, fingers, 'the profile page of a new game',
+                                    (s) => s.scene === 'Mainmenu' && !!find(s, 'NameInput'), 60);
+    const aside = await page.evaluate(() => FS.readdir('/save/patrol').filter((f) => f.startsWith('save.db.corrupt-')));
+    if (fresh.score !== 0 || aside.length !== 1) {
+      throw new Error(`after a corrupt save: coins ${fresh.score}, moved aside: ${JSON.stringify(aside)}`);
+    }
+    console.log(`a corrupt save was moved aside as ${aside[0]}; the game starts afresh`);
     console.log('browser test passed');
   } finally {
     if (browser) await browser.close().catch(() => {});

@@ -214,6 +214,9 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
     staging->suspectTags.push_back(car->tag);
     if (!staging->standIn) staging->standIn = StandIn(e, &t.gameObject(), *car, false);
   }
+  // The finish's own marker goes as the car arrives; the outro shows the place with a marker of its own.
+  if (Missions()[mission].goal == MissionGoal::FinishPoint)
+    GoalMarker(e, "FinishMarkerStandIn", &t.gameObject(), r.goal, 3);
   for (const TimelineClip& c : OutroMoves(camera, {r.goal, r.ahead, 5}, d)) t.clips.push_back(c);
   Layer layer(e, t);
   layer.Fade(true, 0, 1.5);

@@ -134,7 +134,13 @@ TEST_F(CutsceneFramingTest, FinishOutroFramesThePlayersCarAtItsGoal) {
     Pose(PlayerCar(), {at.x, 0.8f, at.z - 3}, c.heading);
     app.engine()->TriggerEnter(*PlayerCar().GetComponent<Collider>(), *goal->GetComponentInChildren<Collider>());
     Vector3 ground{at.x, 0, at.z};
-    StartOutro(c.mission);
+    GameObject& outro = StartOutro(c.mission);
+    GameObject* marker = outro.FindChild("FinishMarkerStandIn");
+    if (Missions()[static_cast<size_t>(c.mission)].goal == MissionGoal::FinishPoint) {
+      EXPECT_FALSE(goal->child(0)->activeInHierarchy()) << "the finish's marker goes as the car arrives";
+      ASSERT_NE(marker, nullptr);
+      EXPECT_TRUE(marker->activeInHierarchy()) << "the outro marks the finish with its own";
+    }
     ExpectOutroFrames(c.mission, [&] {
       return std::vector<std::pair<std::string, Vector3>>{{"player's car", PlayerCar().transform.position()},
                                                           {"goal", ground}};

@@ -1,9 +1,10 @@
 // The game in headless Chromium on a phone held sideways, played with fingers: served from 127.0.0.1 by a server
 // this test starts and stops, it answers the consent form, sets up the profile, claims the first day, plays into
 // the gameplay scene, walks to a car, gets in and drives off holding the gas and steering with two fingers at once,
-// then reloads the page, finds the coins still there, opens a web page in a new tab, and after a corrupted save
-// starts afresh with the old file moved aside. Every wait is on the game's own state, read through the page's
-// query function; screenshots, taken through the driver, must not be blank.
+// then reloads the page, finds the coins still there, opens a web page in a new tab (the game, hidden meanwhile,
+// shows its app-open ad on the return), and after a corrupted save starts afresh with the old file moved aside.
+// Every wait is on the game's own state, read through the page's query function; screenshots, taken through the
+// driver, must not be blank.
 // usage: node play.js BUILD_DIR SERVE_JS OUT_DIR
 'use strict';
 const {spawn} = require('child_process');
@@ -266,8 +267,11 @@ async function main() {
     await fingers.liftAll();
     console.log(`opened in a new tab: ${(await opened).url()}`);
     if (!page.url().startsWith(url)) throw new Error(`the game's tab left the game for ${page.url()}`);
+    // The game heard its tab go to the background and come back: on the return it shows its app-open ad.
     await page.bringToFront();
-    await framesLater(page, 5);
+    const returned = await waitFor(page, 'the app-open ad on the return to the game', hasAd, 15);
+    await tap(page, fingers, `ads:${returned.controls.find((c) => c.name === 'ads').label}`, 10);
+    await waitFor(page, 'the menu after the ad', (s) => !hasAd(s) && !!find(s, 'PlayButton'), 15);
 
     // A save in IndexedDB that is no store at all is moved aside on the next start, and the game starts afresh.
     await page.evaluate(() => {

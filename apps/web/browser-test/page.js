@@ -1,6 +1,7 @@
-// The page around the game in headless Chromium: a phone held upright gets the turn-your-phone screen, a browser
-// without WebGL2 a message instead of a black screen, and a failed download of the game an error with a reload
-// button that loads the game when the download works again.
+// The page around the game in headless Chromium: a phone held upright gets the turn-your-phone screen, the first
+// touch brings full screen, sound and the wake lock the game asks for, a browser without WebGL2 gets a message
+// instead of a black screen, and a failed download of the game an error with a reload button that loads the game
+// when the download works again.
 // usage: node page.js BUILD_DIR SERVE_JS
 'use strict';
 const fs = require('fs');
@@ -37,6 +38,18 @@ async function main() {
     await upright.setViewport({width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
     c = await covers(upright);
     expect('held sideways, nothing covers the game', c.shown.length === 0, c);
+    // The first touch goes full screen and starts the sound; the menu asks for the screen kept on.
+    await upright.touchscreen.tap(450, 200);
+    await upright.waitForFunction(() => document.fullscreenElement && Module.patrolAudioContext &&
+                                        Module.patrolAudioContext.state === 'running' && Module.patrolHoldsWakeLock(),
+                                  {polling: 'raf', timeout: 10000}).catch(() => {});
+    const first = await upright.evaluate(() => ({
+      fullScreen: !!document.fullscreenElement,
+      sound: Module.patrolAudioContext ? Module.patrolAudioContext.state : 'none',
+      awake: Module.patrolHoldsWakeLock(),
+    }));
+    expect('the first touch brings full screen, sound and the screen kept on',
+           first.fullScreen && first.sound === 'running' && first.awake, first);
     await upright.close();
 
     // No WebGL2: a message, no reload button (reloading would not help), and the game's script never loaded.

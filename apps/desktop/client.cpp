@@ -223,7 +223,7 @@ std::unique_ptr<InteractiveGame> InteractiveGame::Start(const Options& options) 
   p.screen.notice = p.store->Notice();
   p.host.store = p.store.get();
   p.host.device.UseSystemClock();
-  p.host.device.systemMemoryMB = SDL_GetSystemRAM();
+  p.host.device.systemMemoryMB = options.systemMemoryMB > 0 ? options.systemMemoryMB : SDL_GetSystemRAM();
   // The player answers the consent form and closes ads; banners are laid out on this window.
   p.host.adNetwork = std::make_shared<adsdk::Network>(p.store->Path().parent_path());
   p.host.adNetwork->autoPlay = false;

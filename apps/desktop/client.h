@@ -24,6 +24,7 @@ struct Options {
   bool stats = false;                      // print frame times, start-up time and peak memory at the end
   double quitAfter = 0;                    // with input: close after this many seconds (0: never)
   int width = 1280, height = 720;          // the window's size
+  int systemMemoryMB = 0;                  // the device's memory as the host knows it (0: as SDL reports it)
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 

@@ -42,7 +42,7 @@ struct FilesSeen {
   }
 } filesSeen;
 
-// The phone's state as the browser tells it: memory, network, the screen-sleep setting.
+// The phone's state as the browser tells it while the game runs: the network and the screen-sleep setting.
 void FollowBrowser(patrol::Device& device) {
   device.internetReachable = EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
   int keepAwake = device.sleepTimeout == patrol::kSleepNever ? 1 : 0;
@@ -87,6 +87,9 @@ int main() {
   // The save folder is IndexedDB mounted at /save (see pre.js); the store lives in /save/patrol/save.db.
   setenv("XDG_DATA_HOME", "/save", 1);
   patrol::desktop::Options options;
+  // The device's memory as the browser tells it, before the game reads it at launch; 4 GB where it says nothing.
+  options.systemMemoryMB =
+      EM_ASM_INT({ return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 4096; });
   game = InteractiveGame::Start(options);
   if (!game) {
     EM_ASM({ Module.patrolFailed("The game could not open its view (WebGL2)."); });
@@ -96,8 +99,6 @@ int main() {
     patrol::Log::Warning("web: the browser keeps no storage for this page; progress will not be saved");
     game->SetNotice("this browser keeps no storage for the game here: progress will not be saved");
   }
-  int memoryMB = EM_ASM_INT({ return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 4096; });
-  game->engine().device().systemMemoryMB = memoryMB;
   filesSeen.Changed(game->store().Path());
   EM_ASM({ Module.patrolSync(); });
   emscripten_set_main_loop(Frame, 0, 0);

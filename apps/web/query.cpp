@@ -6,6 +6,7 @@
 #include "apps/desktop/window.h"
 #include "foundation/saved_keys.h"
 #include "platform/colliders.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/store/key_value_store.h"
@@ -93,11 +94,15 @@ std::string Describe(desktop::InteractiveGame& game) {
     std::string label = item.text ? item.text->text : "";
     controls += (controls.empty() ? "" : ",") + Control(item.object->name, label, r);
   }
+  const Device& device = engine.device();
+  std::string phone = "{\"memoryMB\":" + std::to_string(device.systemMemoryMB) +
+                      ",\"online\":" + (device.internetReachable ? "true" : "false") + "}";
   char head[160];
   std::snprintf(head, sizeof head, "{\"frame\":%llu,\"width\":%d,\"height\":%d,\"score\":%d,",
                 static_cast<unsigned long long>(engine.time().frameCount), w, h, game.store().GetInt(keys::Score));
-  return head + std::string("\"scene\":") + Quoted(engine.activeSceneName()) + ",\"input\":" + Input() +
-         ",\"walker\":" + Walker(engine) + ",\"vehicle\":" + Vehicle() + ",\"controls\":[" + controls + "]}";
+  return head + std::string("\"scene\":") + Quoted(engine.activeSceneName()) + ",\"device\":" + phone +
+         ",\"input\":" + Input() + ",\"walker\":" + Walker(engine) + ",\"vehicle\":" + Vehicle() + ",\"controls\":[" +
+         controls + "]}";
 }
 
 }  // namespace patrol::web

@@ -1,7 +1,7 @@
 // The page around the game in headless Chromium: a phone held upright gets the turn-your-phone screen, the first
-// touch brings full screen, sound and the wake lock the game asks for, a browser without WebGL2 gets a message
-// instead of a black screen, and a failed download of the game an error with a reload button that loads the game
-// when the download works again.
+// touch brings full screen, sound and the wake lock the game asks for, the device's memory and network follow the
+// browser's, a browser without WebGL2 gets a message instead of a black screen, and a failed download of the game
+// an error with a reload button that loads the game when the download works again.
 // usage: node page.js BUILD_DIR SERVE_JS
 'use strict';
 const fs = require('fs');
@@ -50,6 +50,17 @@ async function main() {
     }));
     expect('the first touch brings full screen, sound and the screen kept on',
            first.fullScreen && first.sound === 'running' && first.awake, first);
+    // The phone's memory and network as the browser tells them, the network followed as it comes and goes.
+    const cdp = await upright.createCDPSession();
+    const memory = await upright.evaluate(() => (navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 4096));
+    const net = (offline) => cdp.send('Network.emulateNetworkConditions',
+                                      {offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await cdp.send('Network.enable');
+    await net(true);
+    const offline = await play.waitFor(upright, 'the game offline', (s) => s.device.online === false, 10);
+    await net(false);
+    await play.waitFor(upright, 'the game online again', (s) => s.device.online === true, 10);
+    expect(`the device's memory is the browser's (${memory} MB)`, offline.device.memoryMB === memory, offline.device);
     await upright.close();
 
     // No WebGL2: a message, no reload button (reloading would not help), and the game's script never loaded.

@@ -5,36 +5,46 @@
 
 namespace patrol::desktop {
 
-const char* const kLightingGlsl = R"(
-uniform vec3 uEye;
+const char* const kLightingVertexGlsl = R"(
 uniform int uSunOn;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec3 vShadow;
+// Ambient and sunlight of a point are worked out once a corner (faces are flat); the shadow per pixel.
+void Lighting(vec3 world, vec3 n) {
+  vAmbient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  float facing = uSunOn != 0 ? max(dot(n, -uSunDirection), 0.0) : 0.0;
+  vSun = uSunColor * (facing * 0.75);
+  vShadow = uShadowOn != 0 && facing > 0.0
+                ? (uShadowMatrix * vec4(world + n * (0.05 + 0.15 * (1.0 - facing)), 1.0)).xyz * 0.5 + 0.5
+                : vec3(0.5, 0.5, 2.0);
+}
+)";
+
+const char* const kLightingFragmentGlsl = R"(
+uniform vec3 uEye;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uShadowOn;
-uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vShadow;
 // 1 where the sun reaches the point, 0 in shadow; fading to lit towards the edge of the shadow's square.
-float SunReaches(vec3 world, vec3 n, float facing) {
-  if (uShadowOn == 0) return 1.0;
-  vec3 p = (uShadowMatrix * vec4(world + n * (0.05 + 0.15 * (1.0 - facing)), 1.0)).xyz * 0.5 + 0.5;
-  vec2 edge = min(p.xy, 1.0 - p.xy);
+float SunReaches() {
+  if (vShadow.z >= 1.0) return 1.0;
+  vec2 edge = min(vShadow.xy, 1.0 - vShadow.xy);
   float fade = clamp(min(edge.x, edge.y) * 14.0, 0.0, 1.0);
-  if (fade <= 0.0 || p.z >= 1.0) return 1.0;
-  return mix(1.0, textureLod(uShadowMap, vec3(p.xy, p.z - 0.0006), 0.0), fade);
+  if (fade <= 0.0) return 1.0;
+  return mix(1.0, textureLod(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0006), 0.0), fade);
 }
-vec3 Light(vec3 world, vec3 n) {
-  vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  if (uSunOn != 0) {
-    float facing = max(dot(n, -uSunDirection), 0.0);
-    if (facing > 0.0) light += uSunColor * (facing * 0.75 * SunReaches(world, n, facing));
-  }
-  return light;
-}
+vec3 Light() { return vAmbient + vSun * SunReaches(); }
 vec3 Fogged(vec3 color, vec3 world, float thinning) {
   if (uFog == 0) return color;
   float d = length(world - uEye) * uFogDensity * thinning;
@@ -67,6 +77,8 @@ void SetLighting(unsigned p, const SceneView& view, const ShadowUse& shadow) {
   glUniform1i(at("uShadowMap"), shadow.unit);
 }
 
-std::string WithLighting(const char* body) { return std::string("#version 330 core\n") + kLightingGlsl + body; }
+std::string WithLighting(const char* glsl, const char* body) {
+  return std::string("#version 330 core\n") + glsl + body;
+}
 
 }  // namespace patrol::desktop

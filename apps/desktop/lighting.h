@@ -8,9 +8,11 @@ namespace patrol::desktop {
 
 struct SceneView;
 
-// GLSL defining Light(world, normal) (ambient plus the sun where its shadow does not fall) and
-// Fogged(color, world, thinning); put in a fragment shader after its version line.
-extern const char* const kLightingGlsl;
+// GLSL for a vertex shader defining Lighting(world, normal), which hands the corner's ambient and sunlight and its
+// place in the sun's shadow picture on to the fragment shader's part, kLightingFragmentGlsl, which defines Light()
+// (ambient plus the sun where its shadow does not fall) and Fogged(color, world, thinning).
+extern const char* const kLightingVertexGlsl;
+extern const char* const kLightingFragmentGlsl;
 
 // The sun's shadow for a frame: the depth picture's texture unit and the matrix that takes world points into it.
 struct ShadowUse {
@@ -28,7 +30,7 @@ Ambient AmbientOf(const SceneView& view);
 // Sets the uniforms of kLightingGlsl in the bound `program` for this view.
 void SetLighting(unsigned program, const SceneView& view, const ShadowUse& shadow);
 
-// A fragment shader made of the version line, kLightingGlsl and `body`.
-std::string WithLighting(const char* body);
+// A shader made of the version line, `glsl` (one of the two above) and `body`.
+std::string WithLighting(const char* glsl, const char* body);
 
 }  // namespace patrol::desktop

@@ -8,6 +8,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 20;
+constexpr int kSphereSegments = 12;  // spheres are many (heads, lamps, puffs of smoke): fewer faces
 
 void Vertex(MeshData& m, Vector3 p, Vector3 n) { m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -39,15 +40,15 @@ MeshData Box() {
 
 // A ring of vertices at height y with radius r, normals given by `normal(angle)`.
 template <class N>
-void Ring(MeshData& m, float y, float r, N normal) {
-  for (int i = 0; i <= kSegments; ++i) {
-    float a = 2 * kPi * i / kSegments;
+void Ring(MeshData& m, float y, float r, N normal, int segments = kSegments) {
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
     Vertex(m, {r * std::cos(a), y, r * std::sin(a)}, normal(a));
   }
 }
 
-void Strip(MeshData& m, uint32_t lower, uint32_t upper) {
-  for (uint32_t i = 0; i < kSegments; ++i)
+void Strip(MeshData& m, uint32_t lower, uint32_t upper, int segments = kSegments) {
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
     m.indices.insert(m.indices.end(), {lower + i, upper + i, upper + i + 1, lower + i, upper + i + 1, lower + i + 1});
 }
 
@@ -80,17 +81,20 @@ MeshData Cylinder() {
 // Latitude rings of a sphere of radius 0.5; a capsule stretches its two halves apart by `stretch`.
 MeshData Sphere(float radius, float stretch) {
   MeshData m;
-  const int rings = kSegments / 2;
+  const int rings = kSphereSegments / 2;
   uint32_t previous = 0;
   for (int j = 0; j <= rings; ++j) {
     float lat = -kPi / 2 + kPi * j / rings;
     float y = std::sin(lat) * radius + (lat < 0 ? -stretch : lat > 0 ? stretch : 0) / 2;
     float r = std::cos(lat) * radius;
     uint32_t current = Count(m);
-    Ring(m, y, r, [&](float a) {
-      return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
-    });
-    if (j > 0) Strip(m, previous, current);
+    Ring(
+        m, y, r,
+        [&](float a) {
+          return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
+        },
+        kSphereSegments);
+    if (j > 0) Strip(m, previous, current, kSphereSegments);
     previous = current;
   }
   return m;

@@ -17,42 +17,37 @@
 namespace patrol::desktop {
 namespace {
 
-const char* kShapeVertex = R"(#version 330 core
+const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 out vec3 vWorld;
-out vec3 vNormal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  vec3 n = uNormal * aNormal;
+  float len = length(n);
+  Lighting(world.xyz, len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0));
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kShapeFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform int uEmissive;
 out vec4 fragColor;
 void main() {
-  vec3 color = uColor.rgb;
-  if (uEmissive == 0) {
-    float len = length(vNormal);
-    vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-    color *= Light(vWorld, n);
-  } else {
-    color = min(color * 1.25, vec3(1.0));
-  }
+  vec3 color = uEmissive == 0 ? uColor.rgb * Light() : min(uColor.rgb * 1.25, vec3(1.0));
   fragColor = vec4(Fogged(color, vWorld, uEmissive != 0 ? 0.5 : 1.0), uColor.a);
 }
 )";
 
-constexpr float kShadowReach = 60;  // metres either side of the middle of the sun's shadow square
+constexpr float kShadowReach = 60;
+constexpr double kShadowRedraw = 0.025;  // seconds: sooner than this after the last, the shadow picture is kept  //
+                                         // metres either side of the middle of the sun's shadow square
 
 int U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -74,7 +69,8 @@ bool NormalMatrix(const Mat4& m, float out[9]) {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  shapeProgram_ = LinkProgram(kShapeVertex, WithLighting(kShapeFragment).c_str());
+  shapeProgram_ = LinkProgram(WithLighting(kLightingVertexGlsl, kShapeVertex).c_str(),
+                              WithLighting(kLightingFragmentGlsl, kShapeFragment).c_str());
   sky_ = std::make_unique<SkyDrawer>();
   town_ = std::make_unique<art::TownDrawer>();
   for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
@@ -138,9 +134,21 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   ShadowUse use;
   int size = ShadowSizeFor(view.quality);
   if (!view.sunOn || size == 0 || view.sunDirection.y > -0.05f) return use;
-  if (!shadow_ || shadow_->size() != size) shadow_ = std::make_unique<SunShadow>(size);
+  if (!shadow_ || shadow_->size() != size) {
+    shadow_ = std::make_unique<SunShadow>(size);
+    shadowTime_ = -1;
+  }
   if (!shadow_->ok()) return use;
+  use.on = true;
+  // Drawn every other frame at 60 a second; between, the last picture serves with the matrix it was drawn with.
+  if (shadowTime_ >= 0 && view.time >= shadowTime_ && view.time - shadowTime_ < kShadowRedraw) {
+    use.matrix = shadowMatrix_;
+    shadow_->Bind(use.unit);
+    return use;
+  }
   use.matrix = SunShadowMatrix(view.camera, view.sunDirection, kShadowReach, size);
+  shadowMatrix_ = use.matrix;
+  shadowTime_ = view.time;
   shadow_->Begin();
   unsigned p = shadow_->program();
   int matrix = U(p, "uMatrix");
@@ -150,6 +158,9 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
     if (item.emissive || item.color.a < 0.999f || item.kind == ShapeKind::Plane) continue;
     const Mat4& w = item.model;
     if (std::fabs(w.at(1, 0)) + std::fabs(w.at(1, 1)) + std::fabs(w.at(1, 2)) < 0.3f) continue;  // flat on the ground
+    float reach = 0;
+    for (int c = 0; c < 3; ++c) reach = std::max(reach, Vector3{w.at(0, c), w.at(1, c), w.at(2, c)}.Magnitude());
+    if (reach < 0.5f) continue;  // small pieces (lamps, rims, crows) cast shadows too small to see
     Mat4 m = use.matrix * w;
     Vector3 c = m.TransformPoint({0, 0, 0});
     Vector3 corner = m.TransformPoint({0.5f, 0.5f, 0.5f}) - c;
@@ -163,7 +174,6 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   }
   shadow_->End(width, height);
   shadow_->Bind(use.unit);
-  use.on = true;
   return use;
 }
 

@@ -39,6 +39,8 @@ class SceneRenderer {
   std::array<Mesh, kShapeKindCount> meshes_{};
   std::unique_ptr<SkyDrawer> sky_;
   std::unique_ptr<SunShadow> shadow_;
+  double shadowTime_ = -1;  // the view time the shadow picture was drawn at; -1: never
+  Mat4 shadowMatrix_;
   std::unique_ptr<art::TownDrawer> town_;
 };
 

@@ -90,10 +90,13 @@ bool AddTree(const GameObject& object, const Shape& s, std::vector<DrawItem>& it
 }
 
 // A tyre gets a light rim with a dark bar across it, so that the wheel is seen to roll.
-bool AddWheel(const GameObject& object, const Shape& s, std::vector<DrawItem>& items) {
+// Only near the camera: further off the rim is a few pixels.
+bool AddWheel(const GameObject& object, const Shape& s, const Vector3* eye, std::vector<DrawItem>& items) {
   if (object.name != "Tyre" || s.kind != ShapeKind::Cylinder) return false;
   DrawItem tyre = ShapeItem(object, s);
   items.push_back(tyre);
+  constexpr float kRimsSeen = 40;
+  if (eye && Vector3::Distance(*eye, object.transform.position()) > kRimsSeen) return true;
   items.push_back({ShapeKind::Cylinder,
                    tyre.model * Compose({}, Quaternion::Identity(), {0.6f, 1.06f, 0.6f}),
                    {0.72f, 0.73f, 0.76f, 1},
@@ -112,13 +115,13 @@ bool AddFlock(const GameObject& object, const Shape& s, double time, std::vector
   return true;
 }
 
-void AddShapes(const GameObject& object, double time, bool night, std::vector<DrawItem>& items) {
+void AddShapes(const GameObject& object, double time, bool night, const Vector3* eye, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
     if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items) &&
-        !AddWheel(object, *s, items) && !AddFlock(object, *s, time, items))
+        !AddWheel(object, *s, eye, items) && !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }
 
@@ -236,7 +239,9 @@ SceneView CollectScene(const Engine& engine) {
   view.quality = engine.qualityLevel();
   engine.ForEachObject(
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
-  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, view.items); });
+  const Camera* cam = ViewCamera(engine);
+  Vector3 eye = cam ? cam->transform().position() : Vector3{};
+  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, cam ? &eye : nullptr, view.items); });
   double signalTime = engine.time().time;  // the junctions' lights run on scaled time
   for (const Junction* j : Junction::Of(engine))
     if (j->lights)
@@ -244,7 +249,6 @@ SceneView CollectScene(const Engine& engine) {
                             j->LightFor(false, signalTime), view.items);
   ReadRenderSettings(engine, view);
   view.town = ReadTownPlan(engine);
-  const Camera* cam = ViewCamera(engine);
   view.camera = cam ? CameraPose(*cam) : FramingView(view.items);
   return view;
 }

@@ -8,7 +8,7 @@
 namespace patrol::desktop::art {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
@@ -16,30 +16,27 @@ layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
 uniform int uNight;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec3 vColor;
 out float vGlow;
 void main() {
   vWorld = aPosition;
-  vNormal = aNormal;
   vColor = aColor;
   vGlow = aGlow;
+  Lighting(aPosition, normalize(aNormal));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   if (aGlow > 1.5 && uNight == 0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // night light by day: out of view
 }
 )";
 
-// Sun and sky light as the scene's shapes have them; at night what glows (windows, lamps, signs) shines warm.
+// At night what glows (windows, lamps, signs) shines warm.
 const char* kFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec3 vColor;
 in float vGlow;
 uniform int uNight;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 light = Light(vWorld, n);
+  vec3 light = Light();
   // A lamp's pool: the ground lit as the scene's shapes are, plus the lamp's warm light fading to its rim.
   if (vGlow > 1.5) light += vec3(1.0, 0.85, 0.55) * (vGlow - 2.0) * 2.2;
   vec3 color = vColor * light;
@@ -68,7 +65,10 @@ bool OutOfView(const Mat4& m, Vector3 lo, Vector3 hi) {
 
 }  // namespace
 
-TownDrawer::TownDrawer() { program_ = LinkProgram(kVertex, WithLighting(kFragment).c_str()); }
+TownDrawer::TownDrawer() {
+  program_ = LinkProgram(WithLighting(kLightingVertexGlsl, kVertex).c_str(),
+                         WithLighting(kLightingFragmentGlsl, kFragment).c_str());
+}
 
 TownDrawer::~TownDrawer() {
   Release();

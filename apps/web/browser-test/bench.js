@@ -31,53 +31,40 @@ function downloadGzipped() {
   return {total, rows};
 }
 
-async function main() {
-  const {server, url} = await play.startServer(buildDir, serveJs);
-  const profile = fs.mkdtempSync('/tmp/patrol-bench-');
-  let browser;
-  try {
-    browser = await play.launch(profile);
-    const {page, fingers} = await play.phonePage(browser);
-    await page.goto(url, {waitUntil: 'load'});
-    const firstFrame = await page.evaluate(() => new Promise((resolve) => {
-      const look = () => {
-        const s = window.patrolQuery && window.patrolQuery();
-        if (s && s.frame >= 1) resolve(performance.now());
-        else requestAnimationFrame(look);
-      };
-      look();
-    }));
-    const size = downloadGzipped();
-    await play.intoMenu(page, fingers, true);
-    const menuFps = await framesPerSecond(page);
-    // Into a level: the profile pages stay up until answered.
-    await play.tap(page, fingers, 'NameInput');
-    await page.keyboard.type('Bench');
-    for (const b of ['FemaleButton', 'AvatarButton2', 'SaveProfileButton', 'FlagButton3', 'SaveCountryButton', 'DailyBackButton']) {
-      await play.tap(page, fingers, b);
-    }
-    await play.tap(page, fingers, 'PlayButton');
-    await play.tap(page, fingers, 'CareerModeButton');
-    await play.tap(page, fingers, 'Level1');
-    await play.waitPastAds(page, fingers, 'the player on foot', (s) => s.walker && play.find(s, 'Joystick'), 60);
-    const gameplayFps = await framesPerSecond(page);
-    const car = await play.getIn(page, fingers);
-    await fingers.press(1, await play.pointOn(page, car, play.find(car, 'Accelerate')));
-    const drivingFps = await framesPerSecond(page);
-    await fingers.liftAll();
-    console.log(`first frame: ${(firstFrame / 1000).toFixed(2)} s after navigation start`);
-    console.log(`main menu: ${menuFps.toFixed(1)} frames/s`);
-    console.log(`gameplay on foot, 915x412: ${gameplayFps.toFixed(1)} frames/s`);
-    console.log(`gameplay driving, 915x412: ${drivingFps.toFixed(1)} frames/s`);
-    console.log(`download gzipped: ${(size.total / 1e6).toFixed(2)} MB (${size.rows.join('; ')})`);
-  } finally {
-    if (browser) await browser.close().catch(() => {});
-    play.stopServer(server);
-    fs.rmSync(profile, {recursive: true, force: true});
+async function main(browser, url) {
+  const {page, fingers} = await play.phonePage(browser);
+  await page.goto(url, {waitUntil: 'load'});
+  const firstFrame = await page.evaluate(() => new Promise((resolve) => {
+    const look = () => {
+      const s = window.patrolQuery && window.patrolQuery();
+      if (s && s.frame >= 1) resolve(performance.now());
+      else requestAnimationFrame(look);
+    };
+    look();
+  }));
+  const size = downloadGzipped();
+  await play.intoMenu(page, fingers, true);
+  const menuFps = await framesPerSecond(page);
+  // Into a level: the profile pages stay up until answered.
+  await play.tap(page, fingers, 'NameInput');
+  await page.keyboard.type('Bench');
+  for (const b of ['FemaleButton', 'AvatarButton2', 'SaveProfileButton', 'FlagButton3', 'SaveCountryButton', 'DailyBackButton']) {
+    await play.tap(page, fingers, b);
   }
+  await play.tap(page, fingers, 'PlayButton');
+  await play.tap(page, fingers, 'CareerModeButton');
+  await play.tap(page, fingers, 'Level1');
+  await play.waitPastAds(page, fingers, 'the player on foot', (s) => s.walker && play.find(s, 'Joystick'), 60);
+  const gameplayFps = await framesPerSecond(page);
+  const car = await play.getIn(page, fingers);
+  await fingers.press(1, await play.pointOn(page, car, play.find(car, 'Accelerate')));
+  const drivingFps = await framesPerSecond(page);
+  await fingers.liftAll();
+  console.log(`first frame: ${(firstFrame / 1000).toFixed(2)} s after navigation start`);
+  console.log(`main menu: ${menuFps.toFixed(1)} frames/s`);
+  console.log(`gameplay on foot, 915x412: ${gameplayFps.toFixed(1)} frames/s`);
+  console.log(`gameplay driving, 915x412: ${drivingFps.toFixed(1)} frames/s`);
+  console.log(`download gzipped: ${(size.total / 1e6).toFixed(2)} MB (${size.rows.join('; ')})`);
 }
 
-main().catch((e) => {
-  console.error('FAIL:', e.message);
-  process.exit(1);
-});
+play.run(buildDir, serveJs, main);

@@ -208,102 +208,107 @@ async function phonePage(browser) {
   return {page, fingers: new Fingers(page, await page.createCDPSession())};
 }
 
-async function main() {
+async function main(browser, url) {
   fs.mkdirSync(outDir, {recursive: true});
-  const {server, url} = await startServer();
-  const profile = fs.mkdtempSync('/tmp/patrol-chromium-');
-  let browser;
-  try {
-    browser = await launch(profile);
-    const {page, fingers} = await phonePage(browser);
-    await page.goto(url, {waitUntil: 'load'});
-    await intoMenu(page, fingers, true);
+  const {page, fingers} = await phonePage(browser);
+  await page.goto(url, {waitUntil: 'load'});
+  await intoMenu(page, fingers, true);
 
-    await tap(page, fingers, 'NameInput');
-    await page.keyboard.type('Officer Lee');
-    for (const b of ['FemaleButton', 'AvatarButton2', 'SaveProfileButton', 'FlagButton3', 'SaveCountryButton']) {
-      await tap(page, fingers, b);
-    }
-    await shot(page, 'calendar');
-    const before = (await query(page)).score;
-    await tap(page, fingers, 'Day1');
-    await tap(page, fingers, 'ClaimButton');
-    const claimed = await waitFor(page, 'the claimed coins', (s) => s.score > before, 10);
-    console.log(`coins ${before} -> ${claimed.score}`);
-
-    await tap(page, fingers, 'DailyBackButton');
-    await tap(page, fingers, 'PlayButton', 20);
-    await tap(page, fingers, 'CareerModeButton');
-    await tap(page, fingers, 'Level1');
-    await waitFor(page, 'the gameplay scene', (s) => s.scene === 'Gameplay', 30);
-    await waitPastAds(page, fingers, 'the player on foot', (s) => s.walker && find(s, 'Joystick'), 40);
-    await shot(page, 'on-foot');
-
-    const start = await getIn(page, fingers);
-
-    // Two fingers at once: the gas held by one, the steering by the other.
-    await fingers.press(1, await pointOn(page, start, find(start, 'Accelerate')));
-    await fingers.press(2, await pointOn(page, start, find(start, 'SteerLeft')));
-    await waitFor(page, 'the gas and the steering held at once', (s) => s.input.throttle > 0.9 && s.input.steer < -0.1, 5);
-    const far = (s) => Math.hypot(s.vehicle.x - start.vehicle.x, s.vehicle.z - start.vehicle.z);
-    const drove = await waitFor(page, 'a few metres driven', (s) => s.vehicle && far(s) > 4 && s.vehicle.speed > 1, 30);
-    await shot(page, 'driving');
-    await fingers.liftAll();
-    console.log(`drove ${far(drove).toFixed(1)} m, ${drove.vehicle.speed.toFixed(1)} m/s`);
-
-    await saved(page);
-    await page.reload({waitUntil: 'load'});
-    const back = await intoMenu(page, fingers, false);
-    if (back.score !== claimed.score) throw new Error(`coins after the reload: ${back.score}, expected ${claimed.score}`);
-    await shot(page, 'after-reload');
-    console.log(`after the reload: coins ${back.score}`);
-
-    // A web page the game opens (the privacy policy) comes up in a new tab; the game's own tab stays.
-    // The new tab hides the game's, whose frames stop: the finger lifts without waiting for frames after it.
-    const opened = browser.waitForTarget((t) => t.url().includes('privacy-policy'), {timeout: 15000});
-    const menu = await query(page);
-    await fingers.press(1, await pointOn(page, menu, find(menu, 'PrivacyButton')));
-    await framesLater(page, 2);
-    await fingers.liftAll();
-    console.log(`opened in a new tab: ${(await opened).url()}`);
-    if (!page.url().startsWith(url)) throw new Error(`the game's tab left the game for ${page.url()}`);
-    // The game heard its tab go to the background and come back: on the return it shows its app-open ad.
-    await page.bringToFront();
-    const returned = await waitFor(page, 'the app-open ad on the return to the game', hasAd, 15);
-    await tap(page, fingers, `ads:${returned.controls.find((c) => c.name === 'ads').label}`, 10);
-    await waitFor(page, 'the menu after the ad', (s) => !hasAd(s) && !!find(s, 'PlayButton'), 15);
-
-    // A save in IndexedDB that is no store at all is moved aside on the next start, and the game starts afresh.
-    await page.evaluate(() => {
-      for (const side of ['-wal', '-shm']) {
-        if (FS.analyzePath('/save/patrol/save.db' + side).exists) FS.unlink('/save/patrol/save.db' + side);
-      }
-      FS.writeFile('/save/patrol/save.db', 'this is not a save store, only some text '.repeat(200));
-      Module.patrolSync();
-    });
-    await page.waitForFunction(() => Module.patrolSyncIdle(), {polling: 'raf', timeout: 20000});
-    await page.reload({waitUntil: 'load'});
-    const fresh = await waitPastAds(page, fingers, 'the profile page of a new game',
-                                    (s) => s.scene === 'Mainmenu' && !!find(s, 'NameInput'), 60);
-    const aside = await page.evaluate(() => FS.readdir('/save/patrol').filter((f) => f.startsWith('save.db.corrupt-')));
-    if (fresh.score !== 0 || aside.length !== 1) {
-      throw new Error(`after a corrupt save: coins ${fresh.score}, moved aside: ${JSON.stringify(aside)}`);
-    }
-    console.log(`a corrupt save was moved aside as ${aside[0]}; the game starts afresh`);
-    console.log('browser test passed');
-  } finally {
-    if (browser) await browser.close().catch(() => {});
-    stopServer(server);
-    fs.rmSync(profile, {recursive: true, force: true});
+  await tap(page, fingers, 'NameInput');
+  await page.keyboard.type('Officer Lee');
+  for (const b of ['FemaleButton', 'AvatarButton2', 'SaveProfileButton', 'FlagButton3', 'SaveCountryButton']) {
+    await tap(page, fingers, b);
   }
+  await shot(page, 'calendar');
+  const before = (await query(page)).score;
+  await tap(page, fingers, 'Day1');
+  await tap(page, fingers, 'ClaimButton');
+  const claimed = await waitFor(page, 'the claimed coins', (s) => s.score > before, 10);
+  console.log(`coins ${before} -> ${claimed.score}`);
+
+  await tap(page, fingers, 'DailyBackButton');
+  await tap(page, fingers, 'PlayButton', 20);
+  await tap(page, fingers, 'CareerModeButton');
+  await tap(page, fingers, 'Level1');
+  await waitFor(page, 'the gameplay scene', (s) => s.scene === 'Gameplay', 30);
+  await waitPastAds(page, fingers, 'the player on foot', (s) => s.walker && find(s, 'Joystick'), 40);
+  await shot(page, 'on-foot');
+
+  const start = await getIn(page, fingers);
+
+  // Two fingers at once: the gas held by one, the steering by the other.
+  await fingers.press(1, await pointOn(page, start, find(start, 'Accelerate')));
+  await fingers.press(2, await pointOn(page, start, find(start, 'SteerLeft')));
+  await waitFor(page, 'the gas and the steering held at once', (s) => s.input.throttle > 0.9 && s.input.steer < -0.1, 5);
+  const far = (s) => Math.hypot(s.vehicle.x - start.vehicle.x, s.vehicle.z - start.vehicle.z);
+  const drove = await waitFor(page, 'a few metres driven', (s) => s.vehicle && far(s) > 4 && s.vehicle.speed > 1, 30);
+  await shot(page, 'driving');
+  await fingers.liftAll();
+  console.log(`drove ${far(drove).toFixed(1)} m, ${drove.vehicle.speed.toFixed(1)} m/s`);
+
+  await saved(page);
+  await page.reload({waitUntil: 'load'});
+  const back = await intoMenu(page, fingers, false);
+  if (back.score !== claimed.score) throw new Error(`coins after the reload: ${back.score}, expected ${claimed.score}`);
+  await shot(page, 'after-reload');
+  console.log(`after the reload: coins ${back.score}`);
+
+  // A web page the game opens (the privacy policy) comes up in a new tab; the game's own tab stays.
+  // The new tab hides the game's, whose frames stop: the finger lifts without waiting for frames after it.
+  const opened = browser.waitForTarget((t) => t.url().includes('privacy-policy'), {timeout: 15000});
+  const menu = await query(page);
+  await fingers.press(1, await pointOn(page, menu, find(menu, 'PrivacyButton')));
+  await framesLater(page, 2);
+  await fingers.liftAll();
+  console.log(`opened in a new tab: ${(await opened).url()}`);
+  if (!page.url().startsWith(url)) throw new Error(`the game's tab left the game for ${page.url()}`);
+  // The game heard its tab go to the background and come back: on the return it shows its app-open ad.
+  await page.bringToFront();
+  const returned = await waitFor(page, 'the app-open ad on the return to the game', hasAd, 15);
+  await tap(page, fingers, `ads:${returned.controls.find((c) => c.name === 'ads').label}`, 10);
+  await waitFor(page, 'the menu after the ad', (s) => !hasAd(s) && !!find(s, 'PlayButton'), 15);
+
+  // A save in IndexedDB that is no store at all is moved aside on the next start, and the game starts afresh.
+  await page.evaluate(() => {
+    for (const side of ['-wal', '-shm']) {
+      if (FS.analyzePath('/save/patrol/save.db' + side).exists) FS.unlink('/save/patrol/save.db' + side);
+    }
+    FS.writeFile('/save/patrol/save.db', 'this is not a save store, only some text '.repeat(200));
+    Module.patrolSync();
+  });
+  await page.waitForFunction(() => Module.patrolSyncIdle(), {polling: 'raf', timeout: 20000});
+  await page.reload({waitUntil: 'load'});
+  const fresh = await waitPastAds(page, fingers, 'the profile page of a new game',
+                                  (s) => s.scene === 'Mainmenu' && !!find(s, 'NameInput'), 60);
+  const aside = await page.evaluate(() => FS.readdir('/save/patrol').filter((f) => f.startsWith('save.db.corrupt-')));
+  if (fresh.score !== 0 || aside.length !== 1) {
+    throw new Error(`after a corrupt save: coins ${fresh.score}, moved aside: ${JSON.stringify(aside)}`);
+  }
+  console.log(`a corrupt save was moved aside as ${aside[0]}; the game starts afresh`);
+  console.log('browser test passed');
 }
 
-module.exports = {startServer, stopServer, launch, phonePage, query, waitFor, waitPastAds, framesLater, find, pointOn,
-                  tap, intoMenu, getIn};
-
-if (require.main === module) {
-  main().catch((e) => {
+// Runs `body(browser, url)` with the build in `dir` served by `serve` and a headless browser on a fresh profile, both
+// ended afterwards; a failure is printed and ends the process with status 1.
+function run(dir, serve, body) {
+  (async () => {
+    const {server, url} = await startServer(dir, serve);
+    const profile = fs.mkdtempSync('/tmp/patrol-browser-');
+    let browser;
+    try {
+      browser = await launch(profile);
+      await body(browser, url);
+    } finally {
+      if (browser) await browser.close().catch(() => {});
+      stopServer(server);
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
+  })().catch((e) => {
     console.error('FAIL:', e.message);
     process.exit(1);
   });
 }
+
+module.exports = {run, phonePage, query, waitFor, waitPastAds, framesLater, find, pointOn, tap, intoMenu, getIn};
+
+if (require.main === module) run(buildDir, serveJs, main);

@@ -99,3 +99,20 @@ printf '| Mission road: `patrol-sim demo` (mission 2 to its reward), whole proce
   "$runs" "$median"
 printf '| Peak memory of `patrol-sim demo` (max resident set, largest of %s) | %s MiB | |\n' "$runs" \
   "$(awk -v kb="$peak" 'BEGIN { printf "%.1f", kb / 1024 }')"
+# The desktop client driving in free roam among the traffic at 1280x720 under a virtual display (Mesa's software
+# renderer there): frame times, the first frame and peak memory as `patrol --stats` prints them.
+patrol="$build/apps/desktop/patrol"
+if [ -x "$patrol" ] && command -v xvfb-run >/dev/null 2>&1; then
+  stats=$(xvfb-run -a -s "-screen 0 1280x720x24" "$patrol" --stats --scenario tests/apps/desktop/freeroam.scn 2>&1 |
+    grep -E "frame time|first frame|peak memory" || true)
+  awk '
+    /frame time median/ { for (i = 1; i <= NF; i++) { if ($i == "median") m = $(i + 1); if ($i == "percentile") p = $(i + 1) } }
+    /first frame drawn after/ { for (i = 1; i <= NF; i++) if ($i == "after") f = $(i + 1) }
+    /peak memory/ { mem = $3 }
+    END {
+      if (m == "") { print "| Desktop client in free roam (no figures: it did not run) | | |"; exit }
+      printf "| Desktop frame, free roam with traffic, 1280x720, software renderer under Xvfb: median | %s ms | |\n", m
+      printf "| Desktop frame, same run: 99th percentile | %s ms | |\n", p
+      printf "| Desktop first frame after launch | %s s | |\n", f
+      printf "| Desktop peak memory (max resident set) | %s MB | |\n", mem }' <<<"$stats"
+fi

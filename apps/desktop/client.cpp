@@ -267,6 +267,7 @@ KeyValueStore& InteractiveGame::store() { return *parts_->store; }
 Window& InteractiveGame::window() { return *parts_->screen.window; }
 const AdsOverlay& InteractiveGame::ads() const { return *parts_->screen.ads; }
 void InteractiveGame::SetNotice(const std::string& text) { parts_->screen.notice = text; }
+const std::string& InteractiveGame::notice() const { return parts_->screen.notice; }
 
 int RunInteractive(const Options& options) {
   std::unique_ptr<InteractiveGame> game = InteractiveGame::Start(options);

@@ -47,6 +47,7 @@ class InteractiveGame {
   const AdsOverlay& ads() const;
   // A line shown at the bottom of the screen, such as the store's notice that progress is not saved.
   void SetNotice(const std::string& text);
+  const std::string& notice() const;
 
  private:
   InteractiveGame() = default;

@@ -16,6 +16,11 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/save');
   Module.patrolSaveAvailable = false;
+  // Without IndexedDB at all the file system's IndexedDB layer would end the whole game: the save stays in memory.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    console.warn('web: no IndexedDB for the save in this browser');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, '/save');
   } catch (e) {

@@ -100,9 +100,9 @@ std::string Describe(desktop::InteractiveGame& game) {
   char head[160];
   std::snprintf(head, sizeof head, "{\"frame\":%llu,\"width\":%d,\"height\":%d,\"score\":%d,",
                 static_cast<unsigned long long>(engine.time().frameCount), w, h, game.store().GetInt(keys::Score));
-  return head + std::string("\"scene\":") + Quoted(engine.activeSceneName()) + ",\"device\":" + phone +
-         ",\"input\":" + Input() + ",\"walker\":" + Walker(engine) + ",\"vehicle\":" + Vehicle() + ",\"controls\":[" +
-         controls + "]}";
+  return head + std::string("\"scene\":") + Quoted(engine.activeSceneName()) + ",\"notice\":" + Quoted(game.notice()) +
+         ",\"device\":" + phone + ",\"input\":" + Input() + ",\"walker\":" + Walker(engine) +
+         ",\"vehicle\":" + Vehicle() + ",\"controls\":[" + controls + "]}";
 }
 
 }  // namespace patrol::web

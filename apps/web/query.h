@@ -6,8 +6,9 @@
 
 namespace patrol::web {
 
-// {"scene", "score", "frame", "width", "height", "device": {"memoryMB", "online"}, "input": {"moveX", "moveY",
-// "throttle", "steer"}, "vehicle": {"x", "z", "speed", "engine"} or null,
+// {"scene", "score", "frame", "width", "height", "notice" (the line at the bottom of the screen), "device":
+// {"memoryMB", "online"}, "input": {"moveX", "moveY", "throttle", "steer"}, "vehicle": {"x", "z", "speed", "engine"} or
+// null,
 //  "walker": {"x", "z", "yaw"} or null, "controls": [{"name", "label", "x", "y", "w", "h"}]} in drawable pixels: the
 //  ads'
 // and the consent form's controls first, then those a tap on their centre reaches.

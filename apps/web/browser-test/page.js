@@ -1,7 +1,8 @@
 // The page around the game in headless Chromium: a phone held upright gets the turn-your-phone screen, the first
 // touch brings full screen, sound and the wake lock the game asks for, the device's memory and network follow the
-// browser's, a browser without WebGL2 gets a message instead of a black screen, and a failed download of the game
-// an error with a reload button that loads the game when the download works again.
+// browser's, without IndexedDB the game plays on saying progress is not saved, a browser without WebGL2 gets a
+// message instead of a black screen, and a failed download of the game an error with a reload button that loads
+// the game when the download works again.
 // usage: node page.js BUILD_DIR SERVE_JS
 'use strict';
 const play = require('./play.js');
@@ -56,6 +57,17 @@ async function main(browser, url) {
   await play.waitFor(upright, 'the game online again', (s) => s.device.online === true, 10);
   expect(`the device's memory is the browser's (${memory} MB)`, offline.device.memoryMB === memory, offline.device);
   await upright.close();
+
+  // No IndexedDB (as in some private modes): the game plays on and says that progress will not be saved.
+  const {page: noSave} = await play.phonePage(browser);
+  await noSave.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {get: () => undefined});
+  });
+  await noSave.goto(url, {waitUntil: 'load'});
+  const unsaved = await play.waitFor(noSave, 'the game without storage', (s) => s.frame > 2, 60);
+  expect('without IndexedDB the game plays and says progress is not saved',
+         /progress will not be saved/.test(unsaved.notice), unsaved.notice);
+  await noSave.close();
 
   // No WebGL2: a message, no reload button (reloading would not help), and the game's script never loaded.
   const {page: noGl} = await play.phonePage(browser);

@@ -151,13 +151,14 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
     gm.screen.instructions.push_back(panel);
     Label(e, "TagText", screen, 540, 180, 200, 50, "");
   }
-  // The skip controls of every mission, then their skip-after-five-seconds controls.
+  // The skip controls of every mission (an ad, then the skip), then their skip-after-five-seconds controls; the
+  // labels tell the two apart.
   for (int i = 0; i < 2 * MissionCount(); ++i) {
     bool countdown = i >= MissionCount();
     auto onClick = Call(&gm, countdown ? &GameManager::SkipAfterFiveSeconds : &GameManager::SkipOnAd);
-    gm.screen.skipButtons.push_back(
-        &Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1060 : 1160, 640, 90, 50, "Skip", onClick, false)
-             ->gameObject());
+    gm.screen.skipButtons.push_back(&Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1020 : 1150, 640, 120,
+                                         50, countdown ? "Skip in 5 s" : "Skip (ad)", onClick, false)
+                                         ->gameObject());
   }
   GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 1060, 580, 200, 50, false);
   Label(e, "Countdown", countdown, 0, 0, 200, 50, "Skip 5");

@@ -2,7 +2,8 @@
 // touch brings full screen, sound and the wake lock the game asks for, the device's memory and network follow the
 // browser's, without IndexedDB the game plays on saying progress is not saved, a browser without WebGL2 gets a
 // message instead of a black screen, and a failed download of the game an error with a reload button that loads
-// the game when the download works again.
+// the game when the download works again. On a phone with a notch the game and all its controls keep inside the safe
+// area, and sideways at 20:9 and 16:9 no control is cut off by the screen's edge.
 // usage: node page.js BUILD_DIR SERVE_JS
 'use strict';
 const play = require('./play.js');
@@ -19,6 +20,65 @@ const covers = (page) => page.evaluate(() => ({
 function expect(what, ok, got) {
   if (!ok) throw new Error(`${what}: got ${JSON.stringify(got)}`);
   console.log(`ok: ${what}`);
+}
+
+// The canvas's box in CSS pixels and the query's controls turned into CSS pixels (the game reports drawable ones),
+// once the game draws at the canvas's size.
+async function boxes(page) {
+  const read = () => page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {canvas: {left: r.left, top: r.top, right: r.right, bottom: r.bottom}, state: window.patrolQuery()};
+  });
+  const settled = ({canvas, state}) => state && state.controls.length > 0 &&
+                                       state.width === Math.round(canvas.right - canvas.left) &&
+                                       state.height === Math.round(canvas.bottom - canvas.top);
+  let seen = await read();
+  for (const end = Date.now() + 20000; !settled(seen); seen = await read()) {
+    if (Date.now() > end) throw new Error(`the game never drew at its canvas's size: ${JSON.stringify(seen).slice(0, 800)}`);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  const {canvas, state} = seen;
+  const k = (canvas.right - canvas.left) / state.width;
+  const controls = state.controls.map((c) => ({
+    name: c.label ? `${c.name}:${c.label}` : c.name,
+    left: canvas.left + c.x * k, top: canvas.top + c.y * k, right: canvas.left + (c.x + c.w) * k,
+    bottom: canvas.top + (c.y + c.h) * k,
+  }));
+  return {canvas, controls};
+}
+
+const inside = (box, area) => box.left >= area.left - 0.5 && box.top >= area.top - 0.5 &&
+                              box.right <= area.right + 0.5 && box.bottom <= area.bottom + 0.5;
+const same = (box, area) => ['left', 'top', 'right', 'bottom'].every((side) => Math.abs(box[side] - area[side]) <= 0.5);
+
+// Checks that the canvas fills `area` and that every control lies inside it.
+async function fillsWithControlsInside(page, what, area) {
+  const {canvas, controls} = await boxes(page);
+  expect(`${what}: the canvas fills ${JSON.stringify(area)}`, same(canvas, area), canvas);
+  const out = controls.filter((c) => !inside(c, area));
+  expect(`${what}: all ${controls.length} controls inside it`, out.length === 0, out);
+}
+
+// A phone sideways, first without a notch, then with one (insets left, right and bottom), then at 16:9; on the
+// consent form and in the main menu.
+async function safeAreasAndShapes(browser, url) {
+  const {page, fingers} = await play.phonePage(browser);
+  const cdp = await page.createCDPSession();
+  const insets = (left, right, bottom) => cdp.send('Emulation.setSafeAreaInsetsOverride',
+                                                   {insets: {top: 0, left, right, bottom}});
+  const full = {left: 0, top: 0, right: 915, bottom: 412};
+  await page.goto(url, {waitUntil: 'load'});
+  const first = await play.waitFor(page, 'the first screen', (s) => s.frame > 5 && s.controls.length > 0, 60);
+  await fillsWithControlsInside(page, 'no notch, the first screen', full);
+  await play.intoMenu(page, fingers, !!play.find(first, 'ads:Accept'));
+  await fillsWithControlsInside(page, 'no notch, 20:9, the menu', full);
+  await insets(44, 44, 21);
+  await fillsWithControlsInside(page, 'a notch, the menu', {left: 44, top: 0, right: 915 - 44, bottom: 412 - 21});
+  await insets(0, 0, 0);
+  await fillsWithControlsInside(page, 'the notch gone, the menu', full);
+  await page.setViewport({width: 732, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  await fillsWithControlsInside(page, '16:9, the menu', {left: 0, top: 0, right: 732, bottom: 412});
+  await page.close();
 }
 
 async function main(browser, url) {
@@ -97,6 +157,9 @@ async function main(browser, url) {
   await Promise.all([broken.waitForNavigation({waitUntil: 'load'}), broken.click('#error button')]);
   await play.waitFor(broken, 'the game after the reload button', (s) => s.frame > 2, 60);
   expect('the reload button loads the game', true, null);
+  await broken.close();
+
+  await safeAreasAndShapes(browser, url);
   console.log('page test passed');
 }
 

@@ -79,15 +79,16 @@ GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   Wire(w->Back_Button.get(), w, &SpinningWheel::Load);
   Picture(e, canvas, "PrizeScorePanel", {990, 18, 280, 60});  // the card under the coin readout
   w->TotalScore_SW = Label(e, canvas, "TotalScore_SW", "$ 0", {1040, 20, 220, 56});
+  // The card the spin's result is written on, between the buttons and the bottom banner.
+  GameObject* spinPanel = Picture(e, canvas, "SpinPanel", {340, 504, 600, 130});
+  spinPanel->AddComponent<Animator>();
+  w->panels.push_back(spinPanel);
+  w->panels.push_back(Picture(e, canvas, "SpinHintPanel", {340, 504, 600, 130}, false));
   w->RewardAmount_Text = Label(e, canvas, "RewardAmount_Text", "", {490, 510, 300, 48});
   w->rewardMessageText = Label(e, canvas, "RewardMessage", "", {340, 570, 600, 56});
   w->WatchAD_btn = &MakeButton(e, canvas, "WatchAD_btn", "Watch Ad", {900, 430, 200, 64})->gameObject();
   w->Money = Picture(e, canvas, "Money", {1000, 20, 40, 56});
   w->Hand.push_back(Picture(e, canvas, "Hand", {700, 440, 64, 64}));
-  GameObject* spinPanel = Picture(e, canvas, "SpinPanel", {340, 620, 600, 80});
-  spinPanel->AddComponent<Animator>();
-  w->panels.push_back(spinPanel);
-  w->panels.push_back(Picture(e, canvas, "SpinHintPanel", {340, 620, 600, 80}, false));
   w->MoneySound = e.CreateObject("MoneySound", canvas)->AddComponent<AudioSource>("money");
   w->SpinSound = e.CreateObject("SpinSound", canvas)->AddComponent<AudioSource>("spin");
   GameObject* loading = Picture(e, canvas, "LoadingPanel", {0, 0, 1280, 720}, false);

@@ -142,10 +142,6 @@ const Gathered& ActiveColliders(const Engine& engine) {
   return gathered;
 }
 
-bool MayTouch(const Gathered::Entry& e, const Vector3& origin, const Vector3& dir, float length) {
-  return MayTouch(e.fixed ? e.ball : BallOf(*e.collider.get()), origin, dir, length);
-}
-
 // Calls `visit` with every entry that may reach the span of x from `lo` to `hi`: all the moving ones, and the
 // fixed ones whose centres lie within the largest fixed ball of it. `visit` returns false to stop.
 template <typename Visit>
@@ -183,7 +179,8 @@ bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject
   ForEachWithin(ActiveColliders(engine), point.x, point.x, [&](const Gathered::Entry& e) {
     const Collider* c = e.collider.get();
     inside = c && (!e.fixed || MayTouch(e.ball, point, {}, 0)) && Solid(*c) &&
-             !(ignore && Below(&c->gameObject(), ignore)) && MayTouch(e, point, {}, 0) && InsideCollider(*c, point);
+             !(ignore && Below(&c->gameObject(), ignore)) && (e.fixed || MayTouch(BallOf(*c), point, {}, 0)) &&
+             InsideCollider(*c, point);
     return !inside;
   });
   return inside;
@@ -198,7 +195,7 @@ float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3
                   const Collider* c = e.collider.get();
                   if (!c || (e.fixed && !MayTouch(e.ball, origin, dir, nearest))) return true;  // far away
                   if (!Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) return true;
-                  if (!e.fixed && !MayTouch(e, origin, dir, nearest)) return true;
+                  if (!e.fixed && !MayTouch(BallOf(*c), origin, dir, nearest)) return true;
                   const Transform& t = c->transform();
                   Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
                   Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;

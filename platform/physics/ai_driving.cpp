@@ -5,18 +5,12 @@
 
 #include "platform/colliders.h"
 #include "platform/junction.h"
+#include "platform/physics/ai_sight.h"
 #include "platform/physics/waypoint_route.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol::physics {
 namespace {
-
-// Another car as the AI sees it, its pose worked out once a sync.
-struct Seen {
-  const Transform* transform;
-  Vector3 at, forward, right, velocity;
-  size_t order;  // in the scene's order of bodies: breaks ties the same way wherever the cars were allocated
-};
 
 // A junction and its centre, worked out once a sync.
 struct Crossing {
@@ -41,50 +35,17 @@ void Hold(VehicleController& vc) {
 Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 bool NorthSouth(const Vector3& direction) { return std::fabs(direction.z) >= std::fabs(direction.x); }
 
-// The speed that lets a car stop with `room` metres left before the point it must not pass.
-float StopWithin(float room, float wanted) { return wanted * std::clamp(room / AiTuning::kBrakeRamp, 0.0f, 1.0f); }
-
-// Whether `other` is about to cross `self`'s way just ahead from its right: across the road close in front, or
-// heading into its lane soon.
-bool CrossesFromTheRight(const Seen& self, const Seen& other) {
-  const Vector3 ahead = Flat(self.forward).Normalized(), side{ahead.z, 0, -ahead.x};
-  const Vector3 d = Flat(other.at - self.at);
-  const float along = Vector3::Dot(d, ahead), lateral = Vector3::Dot(d, side);
-  if (lateral <= AiTuning::kLaneHalfWidth || along <= 0 || along > AiTuning::kCrossingLookAhead) return false;
-  if (std::fabs(Vector3::Dot(Flat(other.forward).Normalized(), ahead)) >= AiTuning::kCrossingCosine) return false;
-  if (lateral <= AiTuning::kCrossingHalfWidth) return true;
-  const float closing = -Vector3::Dot(Flat(other.velocity), side);  // towards this car's lane
-  return closing > 0.5f && (lateral - AiTuning::kLaneHalfWidth) / closing < AiTuning::kCrossingSeconds;
-}
-
-// The speed this car may drive at, given the other cars ahead of it in its lane and those crossing in front.
-float AllowedSpeed(const Seen& self, const std::vector<Seen>& cars, float wanted) {
-  float allowed = wanted;
-  const Vector3 ahead = self.forward, side = self.right;
-  for (const Seen& other : cars) {
-    if (other.transform == self.transform) continue;
-    const Vector3 d = other.at - self.at;
-    const float along = Vector3::Dot(d, ahead), across = std::fabs(Vector3::Dot(d, side));
-    if (along <= 0 || along > AiTuning::kLookAhead) continue;
-    if (across <= AiTuning::kLaneHalfWidth) {
-      float room = (along - AiTuning::kStopGap) / (AiTuning::kLookAhead - AiTuning::kStopGap);
-      allowed = std::min(allowed, wanted * std::clamp(room, 0.0f, 1.0f));
-    } else if (CrossesFromTheRight(self, other)) {
-      // It goes first. Where each would wait for the other (headings far apart), the tie is broken once for both.
-      if (!CrossesFromTheRight(other, self) || self.order < other.order)
-        allowed = std::min(allowed, StopWithin(along - AiTuning::kStopGap, wanted));
-    }
-  }
-  return allowed;
-}
-
 // Whether `car` must wait for another car at a junction it is coming up to along `axisNorthSouth`.
-bool MustYield(const Crossing& crossing, const Seen& self, bool axisNorthSouth, const std::vector<Seen>& cars) {
+bool MustYield(const Crossing& crossing, const Seen& self, bool axisNorthSouth, const CarsAround& cars) {
   const Junction& j = *crossing.junction;
   const Vector3 centre = crossing.centre;
   const bool sideRoad = !j.lights && axisNorthSouth != j.mainRoadNorthSouth;
-  for (const Seen& other : cars) {
-    if (other.transform == self.transform) continue;
+  // Only cars inside the junction or, on a side road, within reach of it matter.
+  std::vector<const Seen*> near;
+  cars.Near(centre, std::max(j.halfSize, sideRoad ? AiTuning::kYieldReach : 0.0f) + 0.5f, near);
+  for (const Seen* o : near) {
+    const Seen& other = *o;
+    if (&other == &self) continue;
     const Vector3 going = Flat(other.velocity).Magnitude() > 0.5f ? other.velocity : other.forward;
     const bool otherNorthSouth = NorthSouth(going);
     if (otherNorthSouth == axisNorthSouth) continue;  // on this car's road: the lane rules keep them apart
@@ -102,8 +63,8 @@ bool MustYield(const Crossing& crossing, const Seen& self, bool axisNorthSouth, 
 
 // The speed the junctions ahead allow: stopped at the line for a red light, an amber one it can stop for, or a
 // car it must give way to.
-float JunctionSpeed(const Seen& self, float speed, const std::vector<Crossing>& crossings,
-                    const std::vector<Seen>& cars, double now, float wanted) {
+float JunctionSpeed(const Seen& self, float speed, const std::vector<Crossing>& crossings, const CarsAround& cars,
+                    double now, float wanted) {
   float allowed = wanted;
   const Vector3 at = self.at, ahead = Flat(self.forward).Normalized();
   const bool northSouth = NorthSouth(ahead);
@@ -149,6 +110,8 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
     }
   std::vector<Crossing> crossings;
   for (const Junction* j : Junction::Of(engine)) crossings.push_back({j, j->transform().position()});
+  const CarsAround around(cars);
+  std::vector<const Seen*> near;
   const double now = engine.time().time;
   size_t index = 0;
   for (PhysicsObject* po : physics.bodies()) {
@@ -166,8 +129,9 @@ void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
     }
     float speed = Vector3::Dot(po->rigidbody ? po->rigidbody->velocity : Vector3{}, self->forward);
     float wanted = std::max(0.0f, ai->targetSpeed);
-    float allowed = AllowedSpeed(*self, cars, wanted);
-    allowed = std::min(allowed, JunctionSpeed(*self, speed, crossings, cars, now, wanted));
+    around.Near(self->at, around.LookAheadReach(*self), near);
+    float allowed = AllowedSpeed(*self, near, wanted);
+    allowed = std::min(allowed, JunctionSpeed(*self, speed, crossings, around, now, wanted));
     Steer(*vc, *self, *target, allowed, speed);
   }
 }

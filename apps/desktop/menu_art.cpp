@@ -184,7 +184,13 @@ void RearCar(const Pen& p, ImVec2 c, float w, Colour body, bool police) {
   }
 }
 
-void MissionScene(const Pen& p, const Rect& r, int level) {
+// A dark band at the foot of a tile's picture, under its caption.
+void CaptionBand(const Pen& p, const Rect& r) {
+  p.dl->AddRectFilledMultiColor(At(r, 0, 0.68f), At(r, 1, 1), p({0, 0, 0}, 0), p({0, 0, 0}, 0), p({0, 0, 0}, 0.6f),
+                                p({0, 0, 0}, 0.6f));
+}
+
+void MissionScene(const Pen& p, const Rect& r, int level, bool captionBand = true) {
   bool night = level == 2 || level == 4;
   Colour skyTop = night ? Colour{0.03f, 0.05f, 0.16f} : Colour{0.35f, 0.6f, 0.92f};
   Colour skyLow = night ? Colour{0.12f, 0.14f, 0.3f} : Colour{0.75f, 0.88f, 0.98f};
@@ -239,9 +245,58 @@ void MissionScene(const Pen& p, const Rect& r, int level) {
     default:
       RearCar(p, At(r, 0.5f, 0.92f), w, {0.1f, 0.2f, 0.7f}, true);
   }
-  // A dark band at the foot for the tile's caption.
-  p.dl->AddRectFilledMultiColor(At(r, 0, 0.68f), At(r, 1, 1), p({0, 0, 0}, 0), p({0, 0, 0}, 0), p({0, 0, 0}, 0.6f),
-                                p({0, 0, 0}, 0.6f));
+  if (captionBand) CaptionBand(p, r);
+  p.dl->PopClipRect();
+}
+
+// Off-road track `n` (1 to 3: green hills, a pine forest, desert dunes at sunset): a dirt track winding towards
+// the hills with the police 4x4 on it.
+void OffRoadScene(const Pen& p, const Rect& r, int n) {
+  int k = (std::max(n, 1) - 1) % 3;
+  const Colour skyTop[] = {{0.3f, 0.58f, 0.92f}, {0.4f, 0.62f, 0.85f}, {0.55f, 0.35f, 0.55f}};
+  const Colour skyLow[] = {{0.78f, 0.9f, 0.98f}, {0.8f, 0.88f, 0.9f}, {1.0f, 0.7f, 0.4f}};
+  const Colour far[] = {{0.3f, 0.55f, 0.3f}, {0.2f, 0.4f, 0.28f}, {0.85f, 0.6f, 0.35f}};
+  const Colour land[] = {{0.45f, 0.7f, 0.32f}, {0.3f, 0.52f, 0.28f}, {0.93f, 0.76f, 0.48f}};
+  const Colour dirt[] = {{0.55f, 0.4f, 0.25f}, {0.45f, 0.32f, 0.2f}, {0.78f, 0.55f, 0.32f}};
+  p.dl->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), true);
+  constexpr float kHorizon = 0.46f;
+  p.dl->AddRectFilledMultiColor(ImVec2(r.x, r.y), At(r, 1, kHorizon), p(skyTop[k]), p(skyTop[k]), p(skyLow[k]),
+                                p(skyLow[k]));
+  if (k == 2) p.Disc(At(r, 0.25f, 0.34f), r.h * 0.1f, {1, 0.85f, 0.45f});  // the low sun
+  for (int i = 0; i < 4; ++i)                                              // hills on the horizon
+    p.Disc(At(r, 0.1f + 0.3f * static_cast<float>(i), kHorizon + 0.12f),
+           r.h * (0.22f + 0.05f * static_cast<float>(i % 2)), far[k]);
+  p.Box(At(r, 0, kHorizon), At(r, 1, 1), land[k]);
+  // The track: a band narrowing into the distance as it swings right and left; each bend is a point on its middle
+  // line and its width there.
+  const float bends[][3] = {{0.45f, 1.0f, 0.5f}, {0.6f, 0.74f, 0.26f}, {0.42f, 0.56f, 0.1f}, {0.5f, kHorizon, 0.02f}};
+  for (int i = 0; i < 3; ++i) {
+    const float *a = bends[i], *b = bends[i + 1];
+    p.dl->AddQuadFilled(At(r, b[0] - b[2] / 2, b[1]), At(r, b[0] + b[2] / 2, b[1]), At(r, a[0] + a[2] / 2, a[1]),
+                        At(r, a[0] - a[2] / 2, a[1]), p(dirt[k]));
+    for (float side : {-0.25f, 0.25f})  // the ruts
+      p.dl->AddLine(At(r, a[0] + a[2] * side, a[1]), At(r, b[0] + b[2] * side, b[1]), p({0, 0, 0}, 0.15f),
+                    std::max(1.0f, r.w * 0.01f));
+  }
+  for (int i = 0; i < 5; ++i) {  // trees, bushes or rocks beside the track
+    float u = i % 2 ? 0.06f + 0.07f * static_cast<float>(i) : 0.78f + 0.05f * static_cast<float>(i / 2);
+    ImVec2 base = At(r, u, 0.56f + 0.05f * static_cast<float>(i));
+    float s = r.h * (0.07f + 0.025f * static_cast<float>(i));
+    if (k == 1) {
+      p.dl->AddTriangleFilled(ImVec2(base.x, base.y - s * 1.8f), ImVec2(base.x + s * 0.5f, base.y),
+                              ImVec2(base.x - s * 0.5f, base.y), p({0.1f, 0.32f, 0.18f}));
+    } else if (k == 0) {
+      p.Disc(ImVec2(base.x, base.y - s * 0.3f), s * 0.5f, {0.25f, 0.5f, 0.22f});
+    } else {
+      p.Disc(base, s * 0.35f, {0.55f, 0.42f, 0.32f});
+    }
+  }
+  ImVec2 car = At(r, 0.6f, 0.76f);
+  float w = r.w * 0.2f;
+  p.Disc(ImVec2(car.x - w * 0.55f, car.y), w * 0.16f, dirt[k], 0.7f);  // dust thrown up behind the wheels
+  p.Disc(ImVec2(car.x + w * 0.55f, car.y), w * 0.18f, dirt[k], 0.7f);
+  RearCar(p, car, w, {0.12f, 0.12f, 0.14f}, true);
+  CaptionBand(p, r);
   p.dl->PopClipRect();
 }
 
@@ -425,14 +480,15 @@ IconKind Icon(const std::string& s) {
 
 IconKind ButtonIcon(const std::string& name, const std::string& caption) {
   const std::pair<const char*, IconKind> kinds[] = {
-      {"setting", IconKind::Settings}, {"privacy", IconKind::Privacy},
-      {"rate", IconKind::Rate},        {"more games", IconKind::MoreGames},
-      {"music", IconKind::Sound},      {"sound", IconKind::Sound},
-      {"daily", IconKind::Gift}};
+      {"setting", IconKind::Settings},     {"privacy", IconKind::Privacy}, {"rate", IconKind::Rate},
+      {"more games", IconKind::MoreGames}, {"music", IconKind::Sound},     {"sound", IconKind::Sound},
+      {"daily", IconKind::Gift},           {"career", IconKind::Career},   {"off-road", IconKind::OffRoad}};
   for (const auto& [word, kind] : kinds)
     if (Has(caption, word) || (Has(name, word) && caption.empty())) return kind;
   return IconKind::None;
 }
+
+bool IsScenePicture(IconKind kind) { return kind == IconKind::Career || kind == IconKind::OffRoad; }
 
 int NumberOf(const std::string& name) {
   size_t begin = name.size();
@@ -507,6 +563,10 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       p.Disc(c, s * 0.2f, kInk, 0.9f);
       for (float k : {0.32f, 0.45f}) p.dl->AddCircle(c, s * k, p(kInk, 0.9f - k), 32, std::max(1.5f, s * 0.05f));
       return;
+    case IconKind::Career:
+      return MissionScene(p, r, 1, false);
+    case IconKind::OffRoad:
+      return OffRoadScene(p, r, number);
     case IconKind::None:
       return;
   }

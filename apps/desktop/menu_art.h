@@ -35,7 +35,12 @@ enum class IconKind {
   Stars,      // three stars for a mission done
   Pointer,    // the prize wheel's pointer at the top
   Joystick,   // the on-foot stick: a ring with its knob
+  Career,     // the career mode: the town's street with the police car at the finish
+  OffRoad,    // off-road track N: a dirt track through the country
 };
+
+// Whether `kind` is a picture of a scene that fills a button's tile or side rather than a small icon.
+bool IsScenePicture(IconKind kind);
 
 // The kind of a picture from its lowered sprite name ("ClockMark" is no lock, "CoinEffect" no coin).
 IconKind Icon(const std::string& loweredSprite);

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace patrol::desktop {
 namespace {
@@ -332,13 +334,85 @@ void Panel(ImDrawList* dl, const Rect& r, const std::string& sprite, const Color
 
 }  // namespace
 
-Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, const std::string& sprite,
-                            ButtonState state, float scale) {
-  const Rect& r = item.rect;
+namespace {
+
+// A button's caption, lowered: its own text or its label's.
+std::string CaptionOf(const UiItem& item) {
   const GameObject* labelObject = item.text ? nullptr : item.object->FindChild("Label");
   const Text* text = item.text ? item.text : labelObject ? labelObject->GetComponent<Text>() : nullptr;
-  std::string caption = text ? Lower(text->text) : "";  // on the button, or on its label
-  ButtonLook look = LookOf(ToneOf(Lower(item.object->name), caption), state);
+  return text ? Lower(text->text) : "";
+}
+
+// What a skinned button shows besides its face: an icon beside the caption, or a picture of a scene (filling a tile
+// above its caption, or at the left of a wide button), and where its caption goes.
+struct ButtonParts {
+  IconKind icon = IconKind::None;
+  bool wheel = false;  // the prize wheel as the icon
+  Rect picture{}, caption{};
+};
+
+ButtonParts PartsOf(const UiItem& item) {
+  const Rect& r = item.rect;
+  std::string sprite = item.image ? Lower(item.image->sprite) : "";
+  ButtonParts out{
+      ButtonIcon(Lower(item.object->name), CaptionOf(item)), sprite.find("spinwheel") != std::string::npos, {}, r};
+  if (IsScenePicture(out.icon)) {
+    float rim = std::max(3.0f, std::min(r.w, r.h) * 0.035f);
+    if (r.h >= r.w * 0.6f) {  // a tile: the picture fills it, the caption lies on the picture's foot
+      out.picture = {r.x + rim, r.y + rim, r.w - 2 * rim, r.h - 2 * rim};
+      out.caption = {r.x, r.y + r.h * 0.7f, r.w, r.h * 0.3f - rim};
+    } else {
+      float h = r.h - 2 * rim, w = std::min(h * 1.5f, r.w * 0.42f);
+      out.picture = {r.x + rim, r.y + rim, w, h};
+      out.caption = {r.x + rim + w, r.y, r.w - 2 * rim - w, r.h};
+    }
+    return out;
+  }
+  if ((out.icon == IconKind::None && !out.wheel) || r.w < r.h * 2.5f) return {};  // a small button: caption whole
+  float side = r.h * 0.5f;
+  out.picture = {r.x + r.h * 0.18f, r.y + (r.h - side) / 2, side, side};
+  out.caption = {out.picture.x + side + r.h * 0.05f, r.y, r.x + r.w - out.picture.x - side - r.h * 0.1f, r.h};
+  return out;
+}
+
+Rect Lowered(Rect r, float by) {
+  r.y += by;
+  return r;
+}
+
+}  // namespace
+
+Rect CaptionArea(const UiItem& button) {
+  ButtonParts parts = PartsOf(button);
+  return parts.icon == IconKind::None && !parts.wheel ? button.rect : parts.caption;
+}
+
+std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
+                                const std::function<float(const std::string&)>& widthAtSizeOne) {
+  std::vector<float> sizes(items.size(), 0);
+  using Group = std::tuple<const GameObject*, long, long>;  // the parent and the size, to the pixel
+  std::map<Group, float> least;
+  auto groupOf = [](const UiItem& i) {
+    return Group{i.object->parent(), std::lround(i.rect.w), std::lround(i.rect.h)};
+  };
+  for (size_t k = 0; k < items.size(); ++k) {
+    const UiItem& i = items[k];
+    if (!i.text || i.text->text.empty()) continue;
+    const std::string& s = i.text->text;
+    Rect area = i.button ? CaptionArea(i) : i.rect;
+    sizes[k] = FitText(area, scale, widthAtSizeOne(s), LineCount(s)).size;
+    if (!i.button) continue;
+    auto [at, fresh] = least.try_emplace(groupOf(i), sizes[k]);
+    if (!fresh) at->second = std::min(at->second, sizes[k]);
+  }
+  for (size_t k = 0; k < items.size(); ++k)
+    if (items[k].button && sizes[k] > 0) sizes[k] = least[groupOf(items[k])];
+  return sizes;
+}
+
+Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, ButtonState state, float scale) {
+  const Rect& r = item.rect;
+  ButtonLook look = LookOf(ToneOf(Lower(item.object->name), CaptionOf(item)), state);
   Tone t{look.r, look.g, look.b};
   float drop = look.sink * scale;
   float alpha = item.image ? std::clamp(item.image->color.a, 0.0f, 1.0f) : 1;
@@ -350,17 +424,15 @@ Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, co
     dl->AddRectFilled(a, b, Shade(t, 1, 0.75f * alpha), round);  // flat: no light, no shadow
     dl->AddRect(a, b, Rgba(1, 1, 1, 0.12f * alpha), round, 0, 1);
   }
-  Rect label{r.x, r.y + drop, r.w, r.h};
-  IconKind icon = ButtonIcon(Lower(item.object->name), caption);
-  bool wheel = sprite.find("spinwheel") != std::string::npos;
-  if ((icon == IconKind::None && !wheel) || r.w < r.h * 2.5f) return label;  // a small button keeps its caption whole
-  float side = r.h * 0.5f;
-  Rect at{r.x + r.h * 0.18f, r.y + drop + (r.h - side) / 2, side, side};
-  if (wheel)
+  ButtonParts parts = PartsOf(item);
+  if (parts.icon == IconKind::None && !parts.wheel) return Lowered(r, drop);
+  Rect at = Lowered(parts.picture, drop);
+  if (parts.wheel)
     Wheel(dl, font, at, Shade(kBlue, 1), nullptr);
   else
-    DrawIcon(dl, font, icon, at, alpha, 0);
-  return {at.x + side + r.h * 0.05f, label.y, r.x + r.w - at.x - side - r.h * 0.1f, r.h};
+    DrawIcon(dl, font, parts.icon, at, alpha * (state == ButtonState::Disabled ? 0.5f : 1),
+             NumberOf(Lower(item.object->name)));
+  return Lowered(parts.caption, drop);
 }
 
 void UiLayer::PictureFrame(ImDrawList* dl, const Rect& r, ButtonState state, float scale) {
@@ -514,10 +586,12 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
   int hovered = HitTest(items, pointerX_, pointerY_, height);
   float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
   double time = engine.time().unscaledTime;
+  std::vector<float> captions = CaptionSizes(
+      items, scale, [&](const std::string& s) { return font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x; });
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     int first = dl->VtxBuffer.Size;
-    DrawItem(items[i], view, scale, i == hovered, time, {0, 0, width, height});
+    DrawItem(items[i], view, scale, i == hovered, time, {0, 0, width, height}, captions[static_cast<size_t>(i)]);
     if (items[i].angle != 0) Turn(dl, first, items[i]);
   }
   Keyboard kb;
@@ -525,7 +599,7 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
 }
 
 void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
-                       const Rect& screen) const {
+                       const Rect& screen, float captionSize) const {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
@@ -552,7 +626,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
                         : hovered ? ButtonState::Hovered
                                   : ButtonState::Normal;
     if (icon == IconKind::None)
-      label = SkinnedButton(dl, font_, item, sprite, state, scale);
+      label = SkinnedButton(dl, font_, item, state, scale);
     else
       PictureFrame(dl, r, state, scale);
   }
@@ -574,7 +648,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     const std::string& s = item.text->text;
     Color tint = item.text->color;
     if (item.button && !item.button->interactable) tint.a *= 0.6f;
-    float size = FitText(label, scale, font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x, LineCount(s)).size;
+    float size = captionSize;
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     ImVec2 at(label.x + (label.w - extent.x) / 2, label.y + (label.h - extent.y) / 2);
     dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());

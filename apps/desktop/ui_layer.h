@@ -1,5 +1,6 @@
 #pragma once
 // The game's user interface drawn with Dear ImGui draw lists, and the mouse and keyboard fed to its widgets.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ struct ButtonLook {
   float sink;
 };
 ButtonLook LookOf(ButtonTone tone, ButtonState state);
+
+// Where a skinned button's caption goes: beside its icon or picture, or below a picture that fills a tile.
+Rect CaptionArea(const UiItem& button);
+// The size (pixels) each item's own text is drawn at, 0 for none: fitted to its place, and on sibling buttons of
+// one size the smallest of theirs, so that a column or row of buttons reads in one size.
+std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
+                                const std::function<float(const std::string&)>& widthAtSizeOne);
 
 struct Pointer {
   float x = -1, y = -1;
@@ -83,11 +91,10 @@ class UiLayer {
   void Draw(const Engine& engine, const SceneView& view, float width, float height) const;
 
  private:
-  void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
-                const Rect& screen) const;
-  // A button in the skin's colours for its state, with its icon; returns where its caption goes.
-  static Rect SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, const std::string& sprite,
-                            ButtonState state, float scale);
+  void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time, const Rect& screen,
+                float captionSize) const;
+  // A button in the skin's colours for its state, with its icon or picture; returns where its caption goes.
+  static Rect SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, ButtonState state, float scale);
   // A button that is a picture (a face, a flag) shows its state as a frame round it.
   static void PictureFrame(ImDrawList* dl, const Rect& r, ButtonState state, float scale);
   // A press on the keyboard types, deletes, shifts or closes it; true when the pointer is on the keyboard.

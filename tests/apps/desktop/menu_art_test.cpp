@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -111,6 +112,8 @@ TEST(MenuIcons, ButtonsWithAnIconForWhatTheyDo) {
                         {"dailyrewardbutton", "daily reward", IconKind::Gift},
                         {"musicbtn", "music on", IconKind::Sound},
                         {"playbutton", "play", IconKind::None},
+                        {"careermodebutton", "career", IconKind::Career},
+                        {"offroadlevel2", "off-road 2", IconKind::OffRoad},
                         {"touchbuttonsmode", "buttons", IconKind::None}};
   for (const Case& c : cases) EXPECT_EQ(ButtonIcon(c.name, c.caption), c.icon) << c.caption;
 }
@@ -231,6 +234,75 @@ TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
   }
   EXPECT_EQ(names.size(), 4u);
   EXPECT_TRUE(names.count("Police SUV")) << "an initialism in capitals";
+}
+
+// The menu scene of a returning player, laid out on a screen of `width` x `height`.
+std::vector<UiItem> MenuLayout(sim::SimApp& app, float width, float height) {
+  app.store().SetInt(keys::GetInfo, 1);
+  app.Start("Mainmenu");
+  app.Frame();
+  return LayoutUi(*app.engine(), width, height);
+}
+
+TEST(MenuCaptions, EachColumnOfTheMainMenuReadsInOneSizeThatFits) {
+  Log::SetEcho(false);
+  for (auto [width, height] : {std::pair{1280.0f, 720.0f}, {1600.0f, 720.0f}, {960.0f, 720.0f}}) {
+    sim::SimApp app;
+    std::vector<UiItem> items = MenuLayout(app, width, height);
+    float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+    std::vector<float> sizes = CaptionSizes(items, scale, [](const std::string& s) { return TextWidthAtSizeOne(s); });
+    std::map<std::string, float> byCaption;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const UiItem& i = items[k];
+      if (!i.button || !i.text || !i.object->parent() || i.object->parent()->name != "MainMenup") continue;
+      byCaption[i.text->text] = sizes[k];
+      Rect area = CaptionArea(i);
+      EXPECT_LE(TextWidthAtSizeOne(i.text->text) * sizes[k], area.w) << i.text->text << " fits beside its icon";
+      EXPECT_GE(sizes[k], 18 * scale) << i.text->text << " is readable";
+    }
+    ASSERT_TRUE(byCaption.count("Daily Reward") && byCaption.count("More Games") && byCaption.count("Exit"));
+    // Both columns hold buttons of one size: the left one (daily reward, spin, profile) and the right one.
+    for (const char* caption : {"Spin", "Profile", "New Game", "Settings", "Rate Us", "More Games", "Exit"})
+      EXPECT_FLOAT_EQ(byCaption[caption], byCaption["Daily Reward"]) << caption << " at " << width;
+    EXPECT_GE(byCaption["Play"], byCaption["Exit"]) << "the larger button's caption is not smaller";
+  }
+}
+
+TEST(MenuPictures, TheModeButtonAndTheOffRoadTilesShowAPictureWithTheirCaptionBeside) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.store().SetInt(keys::GetInfo, 1);
+  app.Start("Mainmenu");
+  Engine& e = *app.engine();
+  e.FindByName("MainMenup")->SetActive(false);
+  e.FindByName("Modepanel")->SetActive(true);
+  e.FindByName("OffroadLevelselectionpanel")->SetActive(true);
+  app.Frame();
+  std::set<int> tracks;
+  int pictures = 0;
+  for (const UiItem& i : LayoutUi(e, 1280, 720)) {
+    std::string panel = i.object->parent() ? i.object->parent()->name : "";
+    if (!i.button || (panel != "Modepanel" && panel != "OffroadLevelselectionpanel")) continue;
+    std::string name = i.object->name, caption = i.text ? i.text->text : "";
+    for (std::string* s : {&name, &caption})
+      for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    IconKind icon = ButtonIcon(name, caption);
+    if (caption == "back") {
+      EXPECT_EQ(icon, IconKind::None);
+      continue;
+    }
+    ++pictures;
+    EXPECT_TRUE(IsScenePicture(icon)) << caption;
+    if (icon == IconKind::OffRoad) tracks.insert(NumberOf(name));
+    Rect area = CaptionArea(i);
+    EXPECT_TRUE(area.x >= i.rect.x && area.x + area.w <= i.rect.x + i.rect.w + 0.01f && area.y >= i.rect.y &&
+                area.y + area.h <= i.rect.y + i.rect.h + 0.01f)
+        << caption << ": the caption stays on its button";
+    EXPECT_TRUE(FitText(area, 1, TextWidthAtSizeOne(i.text->text)).fits) << caption;
+    EXPECT_LT(area.w * area.h, i.rect.w * i.rect.h * 0.75f) << caption << ": the picture takes room of its own";
+  }
+  EXPECT_EQ(pictures, 4) << "the career button and three tracks";
+  EXPECT_EQ(tracks, (std::set<int>{1, 2, 3})) << "each track its own picture";
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ class GameManager : public Behaviour {
   void SetupMission(int missionIndex);
   // Undoes a night mission's dress: the day's sky, fog, light and scenery.
   void RestoreDaylight();
+  // Leaving a mission ends a cut-scene of it that still plays, with its skip controls and intro sound, and brings
+  // the drive's camera back; otherwise free roam would go on through the cut-scene's camera.
+  void EndCutscenes();
   void OnMobileButtonClick();
   void MobileBtnBackAD();
 

@@ -73,6 +73,21 @@ void GameManager::RestoreDaylight() {
   SetActive(DayEnv, true);
 }
 
+void GameManager::EndCutscenes() {
+  bool ended = false;
+  for (const Ref<GameObject>& t : timelines)
+    if (ActiveSelf(t)) {
+      t->SetActive(false);
+      ended = true;
+    }
+  if (!ended) return;
+  SetAllActive(screen.skipButtons, false);
+  SetAllActive(screen.skipCountdowns, false);
+  for (int k = 0; k < MissionCount(); ++k)
+    if (Missions()[k].introSound) SetActive(ListEntryOrNull(sound, IntroSoundSlot(k)), false);
+  SetActive(VehicleCamera, true);
+}
+
 void GameManager::ShowTagsOnScreenOf(int k) {
   GameObject* level = ListEntryOrNull(levels, k);
   GameObject* screen = level && level->parent() ? level->parent()->FindChild("MissionScreen") : nullptr;

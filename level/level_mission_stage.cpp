@@ -45,7 +45,10 @@ void LevelMissionStage::EnterMission(int missionIndex) {
 
 void LevelMissionStage::EndMission(bool completed) {
   SetActive(level_.gameplaymusic, false);
-  if (completed) SetActive(level_.screen.completePanel, false);
+  if (completed)
+    SetActive(level_.screen.completePanel, false);
+  else
+    level_.EndCutscenes();
 }
 
 void LevelMissionStage::RestoreDaylight() { level_.RestoreDaylight(); }

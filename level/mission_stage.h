@@ -32,7 +32,7 @@ class MissionStage {
   virtual void EnterMission(int missionIndex) = 0;
 
   // --- A mission's end ---
-  // The chase music stops; after a completion the completion panel goes too.
+  // The chase music stops; after a completion the completion panel goes too, and on an exit a cut-scene that plays.
   virtual void EndMission(bool completed) = 0;
   // The day's sky, fog, light and scenery come back.
   virtual void RestoreDaylight() = 0;

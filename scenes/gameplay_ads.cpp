@@ -6,7 +6,8 @@
 namespace patrol {
 
 GameObject* AddInterstitialAdManager(Engine& engine, Ref<GameObject> completepanel, Ref<GameObject> pausepanel,
-                                     Ref<GameObject> LoadingPanel, Ref<GameObject> mobilePanel) {
+                                     Ref<GameObject> LoadingPanel, Ref<GameObject> mobilePanel,
+                                     const std::vector<Ref<GameObject>>& cutscenes) {
   GameObject* timer = engine.CreateObject("AdTimer");
   timer->AddComponent<UiRect>(1040.f, 20.f, 220.f, 60.f);
   timer->AddComponent<Image>("ad-timer");
@@ -20,6 +21,7 @@ GameObject* AddInterstitialAdManager(Engine& engine, Ref<GameObject> completepan
   m->timerImage = timer;
   m->countdownText = text;
   m->monitoredObjects = {completepanel, pausepanel, LoadingPanel, mobilePanel};
+  m->monitoredObjects.insert(m->monitoredObjects.end(), cutscenes.begin(), cutscenes.end());
   return holder;
 }
 

@@ -2,6 +2,7 @@
 // the phone, the mission panels, the pause and completion panels, and the loading and black cut panels on top.
 #include <cctype>
 
+#include "dressing/cutscene_screen.h"
 #include "frontend/level_locks.h"
 #include "level/game_manager.h"
 #include "level/mission_table.h"
@@ -140,7 +141,7 @@ void Phone(Engine& e, GameObject* canvas, GameManager& gm, VehicleSwitcher& swit
 
 // Each mission's instructions (with the pause control of its drive) and the tag text of its target sit on a screen
 // under the mission's root, so that they go when the mission does.
-void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
+void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm, std::vector<GameObject*>& tags) {
   GameObject* roots = e.FindByName("Missions");
   for (int i = 0; i < MissionCount(); ++i) {
     GameObject* root = roots && static_cast<size_t>(i) < roots->childCount() ? roots->child(i) : canvas;
@@ -149,20 +150,30 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm) {
     Label(e, "Text", panel, 10, 10, 580, 70, "Mission " + std::to_string(i + 1) + ": follow the arrows");
     PauseButton(e, panel, gm, 840, 0);
     gm.screen.instructions.push_back(panel);
-    Label(e, "TagText", screen, 540, 180, 200, 50, "");
+    tags.push_back(&Label(e, "TagText", screen, 540, 180, 200, 50, "")->gameObject());
   }
   // The skip controls of every mission (an ad, then the skip), then their skip-after-five-seconds controls; the
-  // labels tell the two apart.
+  // labels tell the two apart. They sit in the letterbox's bottom bar, with the countdown beside them.
   for (int i = 0; i < 2 * MissionCount(); ++i) {
     bool countdown = i >= MissionCount();
     auto onClick = Call(&gm, countdown ? &GameManager::SkipAfterFiveSeconds : &GameManager::SkipOnAd);
-    gm.screen.skipButtons.push_back(&Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1020 : 1150, 640, 120,
+    gm.screen.skipButtons.push_back(&Btn(e, "Skip_Btn" + std::to_string(i), canvas, countdown ? 1020 : 1150, 658, 120,
                                          50, countdown ? "Skip in 5 s" : "Skip (ad)", onClick, false)
                                          ->gameObject());
   }
-  GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 1060, 580, 200, 50, false);
+  GameObject* countdown = Panel(e, "SkipAfter5sec_Image", canvas, 800, 658, 200, 50, false);
   Label(e, "Countdown", countdown, 0, 0, 200, 50, "Skip 5");
   gm.screen.skipCountdowns.push_back(countdown);
+}
+
+// While a cut-scene plays, its letterbox, captions and skip controls are the screen: the map and the target's tag
+// give way, and the mission's exit waits in the top bar.
+void GiveWayToCutscenes(Engine& e, GameManager& gm, const std::vector<GameObject*>& tags) {
+  auto* screen = e.CreateObject("CutsceneScreen")->AddComponent<CutsceneScreen>();
+  screen->cutscenes.assign(gm.timelines.begin(), gm.timelines.end());
+  screen->overlays.push_back(gm.screen.navigation);
+  screen->overlays.insert(screen->overlays.end(), tags.begin(), tags.end());
+  screen->docked.push_back({gm.screen.exitMissionButton, {20, 12, 100, 48}});
 }
 
 void CompletionPanel(Engine& e, GameObject* canvas, GameManager& gm) {
@@ -216,7 +227,8 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   gm.screen.phoneButton = &WithRole(Btn(e, "Spwn_btn", canvas, 20, 20, 90, 90, "Phone"), Role::Phone)->gameObject();
   gm.screen.exitMissionButton =
       &Btn(e, "Exit_MissionBtn", canvas, 120, 20, 90, 90, "Exit", nullptr, false)->gameObject();
-  MissionPanels(e, canvas, gm);
+  std::vector<GameObject*> tags;
+  MissionPanels(e, canvas, gm, tags);
   Phone(e, canvas, gm, switcher);
   CompletionPanel(e, canvas, gm);
   PausePanel(e, canvas, gm);
@@ -232,6 +244,7 @@ void BuildHud(Engine& e, GameManager& gm, VehicleSwitcher& switcher) {
   gm.screen.loadingPanel = loading;
   gm.screen.blackPanel = Panel(e, "blackpanel", canvas, 0, 0, 1280, 720, false);
   MobilePad(e, gm);
+  GiveWayToCutscenes(e, gm, tags);
 }
 
 }  // namespace patrol::gameplay

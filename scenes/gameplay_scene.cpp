@@ -69,7 +69,7 @@ void BuildGameplayScene(Engine& engine) {
   switcher->blackPanel = gm->screen.blackPanel;
 
   AddInterstitialAdManager(engine, gm->screen.completePanel, gm->screen.pausePanel, gm->screen.loadingPanel,
-                           gm->screen.phone);
+                           gm->screen.phone, gm->timelines);
   ClickOnEveryButton(engine, engine.CreateObject("ClickSound")->AddComponent<AudioSource>("click"));
 }
 

@@ -122,15 +122,37 @@ void PhysicsSystem::AddToWorld(PhysicsObject& po) {
   if (po.role == Role::Trigger) g = po.rigidbody ? group::kBodyTrigger : group::kStaticTrigger;
   if (btRigidBody* body = po.body())
     world_->addRigidBody(body, g, MaskOf(g));
+  else if (po.role == Role::Static)
+    AddFixed(*po.object, g);
   else
     world_->addCollisionObject(po.object.get(), g, MaskOf(g));
   po.added = true;
+}
+
+// A static solid stands in the broadphase's tree alone, out of the world's list of objects: Bullet walks that list
+// several times a step (bounds, islands, kinematic state) though a static solid never takes part. It meets what
+// moves in the same tree, in the same order, as an object of the list would.
+void PhysicsSystem::AddFixed(btCollisionObject& object, int group) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                      group, MaskOf(group), dispatcher_.get()));
+}
+
+void PhysicsSystem::RemoveFixed(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsSystem::RemoveFromWorld(PhysicsObject& po) {
   if (!po.added) return;
   if (btRigidBody* body = po.body())
     world_->removeRigidBody(body);
+  else if (po.role == Role::Static)
+    RemoveFixed(*po.object);
   else
     world_->removeCollisionObject(po.object.get());
   po.added = false;
@@ -183,14 +205,18 @@ void PhysicsSystem::Sweep(Engine& engine) {
 }
 
 // The world keeps its objects in an array that each removal reorders, so they leave in the order of that array
-// (last first) instead of the address order of the map: the run stays the same wherever the objects were allocated.
+// (last first), then the static solids by their age in the broadphase (youngest first), instead of the address
+// order of the map: the run stays the same wherever the objects were allocated.
 void PhysicsSystem::RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves) {
   std::vector<decltype(objects_)::iterator> leaving;
   for (auto it = objects_.begin(); it != objects_.end(); ++it)
     if (leaves(*it->second)) leaving.push_back(it);
   std::sort(leaving.begin(), leaving.end(), [](const auto& a, const auto& b) {
-    auto index = [](const PhysicsObject& po) { return po.object ? po.object->getWorldArrayIndex() : -1; };
-    return index(*a->second) > index(*b->second);
+    auto order = [](const PhysicsObject& po) {
+      const btBroadphaseProxy* proxy = po.object ? po.object->getBroadphaseHandle() : nullptr;
+      return std::pair(po.object ? po.object->getWorldArrayIndex() : -1, proxy ? proxy->m_uniqueId : -1);
+    };
+    return order(*a->second) > order(*b->second);
   });
   for (auto it : leaving) {
     RemoveFromWorld(*it->second);

@@ -90,6 +90,8 @@ class PhysicsSystem : public FrameSystem {
   PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
   void AddToWorld(PhysicsObject& po);
   void RemoveFromWorld(PhysicsObject& po);
+  void AddFixed(btCollisionObject& object, int group);
+  void RemoveFixed(btCollisionObject& object);
   void SyncBody(PhysicsObject& po, Rigidbody& rb);
   void SetKinematic(PhysicsObject& po, bool kinematic);
   void SetMass(PhysicsObject& po, float mass);

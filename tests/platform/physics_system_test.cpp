@@ -297,7 +297,7 @@ TEST(PhysicsContacts, AnOffCentreBoxStandsAtItsCentre) {
 }
 
 // A wall marked as never moving is placed only when the hierarchy changes: it stops the ball all the same, leaves the
-// world when hidden and is back when shown.
+// world when hidden and is back when shown. Bullet's own list of objects, walked every step, holds only the ball.
 TEST(PhysicsContacts, AStaticWallStopsABallAndLeavesAndComesBackWithTheHierarchy) {
   PhysicsFixture f;
   GameObject *wall = nullptr, *ball = nullptr;
@@ -309,6 +309,8 @@ TEST(PhysicsContacts, AStaticWallStopsABallAndLeavesAndComesBackWithTheHierarchy
   PhysicsFixture::Rb(ball).velocity = {0, 0, 5};
   f.Run(1.5);
   EXPECT_LT(ball->transform.position().z, 4.6f);
+  EXPECT_EQ(f.physics->objectCount(), 2u);
+  EXPECT_EQ(f.physics->world().getNumCollisionObjects(), 1);
   EXPECT_EQ(PhysicsFixture::Events(wall), V{"collide ball"});
   wall->SetActive(false);
   PhysicsFixture::Rb(ball).velocity = {0, 0, 5};

@@ -38,7 +38,15 @@ class AdsOverlay {
   std::vector<Control> Controls(double now, float width, float height) const;
 
  private:
+  void DrawBanner(ImDrawList* dl, const Rect& r, float s) const;
+  void DrawFullScreenAd(ImDrawList* dl, const adsdk::FullScreenAd& ad, double now, float width, float height,
+                        float s) const;
+  void DrawConsentForm(ImDrawList* dl, float width, float height, float s) const;
+  void DrawControl(ImDrawList* dl, const Control& c, float s) const;
+
   ImFont* font_;
+  float pointerX_ = -1, pointerY_ = -1;  // where the last pointer was, for the controls' hovered and pressed looks
+  bool pointerDown_ = false;
   const adsdk::FullScreenAd* shown_ = nullptr;  // only compared, never read through: the SDK owns the ad
   double shownAt_ = 0;
   bool paid_ = false;

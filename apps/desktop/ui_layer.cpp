@@ -300,6 +300,25 @@ ButtonLook LookOf(ButtonTone tone, ButtonState state) {
           state != ButtonState::Disabled, state == ButtonState::Pressed ? 2.0f : 0.0f};
 }
 
+void SkinCard(ImDrawList* dl, const Rect& r, float scale, float light) {
+  RaisedBox(dl, ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), kCard, light, 0.97f, 12 * scale, 5 * scale, 0.04f);
+}
+
+float SkinButtonFace(ImDrawList* dl, const Rect& r, ButtonTone tone, ButtonState state, float scale, float alpha) {
+  ButtonLook look = LookOf(tone, state);
+  Tone t{look.r, look.g, look.b};
+  float drop = look.sink * scale;
+  float round = std::min(12 * scale, r.h * 0.3f);
+  ImVec2 a(r.x, r.y + drop), b(r.x + r.w, r.y + r.h + drop);
+  if (look.raised) {
+    RaisedBox(dl, a, b, t, 1, 0.97f * alpha, round, state == ButtonState::Pressed ? 0 : 4 * scale);
+  } else {
+    dl->AddRectFilled(a, b, Shade(t, 1, 0.75f * alpha), round);  // flat: no light, no shadow
+    dl->AddRect(a, b, Rgba(1, 1, 1, 0.12f * alpha), round, 0, 1);
+  }
+  return drop;
+}
+
 namespace {
 
 // A picture that is not a drawn icon: named colours stay as they are (fades, black cuts), a picture that fills the
@@ -412,18 +431,8 @@ std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
 
 Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, ButtonState state, float scale) {
   const Rect& r = item.rect;
-  ButtonLook look = LookOf(ToneOf(Lower(item.object->name), CaptionOf(item)), state);
-  Tone t{look.r, look.g, look.b};
-  float drop = look.sink * scale;
   float alpha = item.image ? std::clamp(item.image->color.a, 0.0f, 1.0f) : 1;
-  float round = std::min(12 * scale, r.h * 0.3f);
-  ImVec2 a(r.x, r.y + drop), b(r.x + r.w, r.y + r.h + drop);
-  if (look.raised) {
-    RaisedBox(dl, a, b, t, 1, 0.97f * alpha, round, state == ButtonState::Pressed ? 0 : 4 * scale);
-  } else {
-    dl->AddRectFilled(a, b, Shade(t, 1, 0.75f * alpha), round);  // flat: no light, no shadow
-    dl->AddRect(a, b, Rgba(1, 1, 1, 0.12f * alpha), round, 0, 1);
-  }
+  float drop = SkinButtonFace(dl, r, ToneOf(Lower(item.object->name), CaptionOf(item)), state, scale, alpha);
   ButtonParts parts = PartsOf(item);
   if (parts.icon == IconKind::None && !parts.wheel) return Lowered(r, drop);
   Rect at = Lowered(parts.picture, drop);

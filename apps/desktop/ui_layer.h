@@ -42,6 +42,12 @@ struct ButtonLook {
 };
 ButtonLook LookOf(ButtonTone tone, ButtonState state);
 
+// The skin's pieces for screens drawn beside the scene's widgets (the ads' screens): a rounded card with its shadow,
+// its face `light` times the skin's card colour, and a button's face in its tone and state, which returns how far
+// the face sank (pixels).
+void SkinCard(ImDrawList* dl, const Rect& r, float scale, float light = 1);
+float SkinButtonFace(ImDrawList* dl, const Rect& r, ButtonTone tone, ButtonState state, float scale, float alpha = 1);
+
 // Where a skinned button's caption goes: beside its icon or picture, or below a picture that fills a tile.
 Rect CaptionArea(const UiItem& button);
 // The size (pixels) each item's own text is drawn at, 0 for none: fitted to its place, and on sibling buttons of

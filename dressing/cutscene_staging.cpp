@@ -68,6 +68,12 @@ std::vector<TimelineClip> OutroMoves(GameObject* camera, const OutroSubject& s, 
           CameraMove(camera, duration * 0.5, duration, pose(dist, -3, 5), pose(dist * 0.6f, -2.5f, dist * 0.8f))};
 }
 
+Quaternion KeyLightFrom(Vector3 eye, Vector3 subject) {
+  Vector3 d = Flat(subject - eye, {0, 0, 1});
+  constexpr float kPitch = 40, kBeside = 35;  // degrees down, and round from the camera's line of sight
+  return Quaternion::Euler(kPitch, std::atan2(d.x, d.z) * kRadToDeg + kBeside, 0);
+}
+
 int OutroStaging::RammedIndex() const {
   for (size_t i = 0; i < suspects.size() && i < suspectTags.size(); ++i)
     if (suspects[i] && suspects[i]->tag != suspectTags[i]) return static_cast<int>(i);
@@ -115,8 +121,17 @@ void OutroStaging::OnEnable() {
     }
   }
   auto& clips = timeline->clips;
-  std::erase_if(clips, [&](const TimelineClip& c) { return c.moves && c.target == camera; });
-  std::vector<TimelineClip> moves = OutroMoves(camera.get(), Subject(), timeline->duration);
+  std::erase_if(clips, [&](const TimelineClip& c) { return c.moves && (c.target == camera || c.target == keyLight); });
+  OutroSubject subject = Subject();
+  std::vector<TimelineClip> moves = OutroMoves(camera.get(), subject, timeline->duration);
+  if (keyLight) {
+    Vector3 at = keyLight->transform.position();
+    size_t shots = moves.size();
+    for (size_t i = 0; i < shots; ++i) {
+      CameraPose lit{at, KeyLightFrom(moves[i].fromPosition, subject.centre)};
+      moves.push_back(CameraMove(keyLight.get(), moves[i].start, moves[i].end, lit, lit));
+    }
+  }
   clips.insert(clips.begin(), moves.begin(), moves.end());
   timeline->Evaluate();
 }

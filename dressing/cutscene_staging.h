@@ -34,6 +34,9 @@ struct OutroSubject {
 // The outro's camera moves over `duration` seconds: a low shot from ahead that pushes in, then a cut to one from
 // behind that cranes up, both looking at the subject from far enough to hold all of it.
 std::vector<TimelineClip> OutroMoves(GameObject* camera, const OutroSubject& s, double duration);
+// The turn of a light that shines on `subject` from high over the shoulder of a camera at `eye`, so that the side
+// the camera sees is the lit one.
+Quaternion KeyLightFrom(Vector3 eye, Vector3 subject);
 
 // On the outro's timeline object: each time the outro starts it frames the player's car with the car it rammed, or
 // with the goal it reached, wherever that happened. The rammed car itself is hidden in the outro, so a stand-in of
@@ -44,6 +47,7 @@ class OutroStaging : public Behaviour {
   std::vector<Ref<GameObject>> suspects;  // the mission's cars to ram
   std::vector<std::string> suspectTags;   // their tags as built; ramming a car changes its tag
   Ref<GameObject> standIn;                // shown where the rammed car stopped, in its place
+  Ref<GameObject> keyLight;               // the cut-scene's own light, turned to light each shot's subject
   Vector3 goal;                           // the finish or bay, else where the route ends
   Vector3 routeAlong{0, 0, 1};            // the route's direction, for when no car is known
 

@@ -71,7 +71,7 @@ class Layer {
   }
 
   // A cold light from high up that rises after `start`: where the sun is out (at night) it lights the cut-scene.
-  void Moonlight(double start, double end) {
+  GameObject* Moonlight(double start, double end) {
     GameObject* o = e_.CreateObject("CutsceneDirectionalLight", &t_.gameObject());
     o->transform.SetEulerAngles({60, 40, 0});
     o->AddComponent<Light>();
@@ -80,6 +80,7 @@ class Layer {
     data->color = {0.55f, 0.65f, 1.0f, 1};
     data->intensity = 0.5f;
     t_.AddDataClip(o, data, &MixLight, start, end, 3, 0);
+    return o;
   }
 
   // The cut-scene's audio track: its score, heard only inside the clip.
@@ -196,7 +197,8 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   Layer layer(e, t);
   layer.Fade(true, 0, 2);
   layer.Score("intro-score", 0, d);
-  layer.Moonlight(2.5, d);
+  // The night's cold light falls on the suspect or goal from the side the closing shot sees it.
+  layer.Moonlight(2.5, d)->transform.SetRotation(KeyLightFrom(close.position, subject));
   layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
   layer.Caption(Missions()[mission].objective, 24, 560, 6, std::min(13.0, d - 1));
 }
@@ -221,7 +223,7 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   Layer layer(e, t);
   layer.Fade(true, 0, 1.5);
   layer.Score("outro-score", 0, d);
-  layer.Moonlight(0, d);
+  staging->keyLight = layer.Moonlight(0, d);
   layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
   layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));
   layer.Fade(false, d - 1.5, d);

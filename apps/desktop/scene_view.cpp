@@ -35,15 +35,23 @@ DrawItem ShapeItem(const GameObject& object, const Shape& s) {
 
 namespace {
 
+// At night a car's lamps are on, unless it is one of the player's cars with its headlights off.
+bool LampsOn(const GameObject& car, bool night) {
+  const GameObject* headlights = car.FindChild("Headlights");
+  return night && (!headlights || headlights->activeSelf());
+}
+
 // A vehicle's own box is its body, and so is a cut-scene's stand-in of a car: drawn in the vehicle's look. The player's
 // car flashes its light bar in a chase and at the scene of its arrest or arrival (while an outro plays).
-bool AddVehicleBody(const GameObject& object, const Shape& s, double time, std::vector<DrawItem>& items) {
+bool AddVehicleBody(const GameObject& object, const Shape& s, double time, bool night, std::vector<DrawItem>& items) {
   const auto* vehicle = object.GetComponent<VehicleController>();
   bool standIn = object.name.ends_with("StandIn");
   if ((!vehicle && !standIn) || s.kind != ShapeKind::Box || object.GetComponent<Shape>() != &s) return false;
   bool flashing =
       vehicle && vehicle == VehicleKit::ActivePlayerVehicle() && (InChase(*vehicle) || OutroStaging::Playing());
-  art::AddVehicle(art::LookOf(object, s.color), ShapeItem(object, s).model, flashing, time, items);
+  art::VehicleLook look = art::LookOf(object, s.color);
+  look.lampsLit = LampsOn(object, night);
+  art::AddVehicle(look, ShapeItem(object, s).model, flashing, time, items);
   return true;
 }
 
@@ -120,7 +128,7 @@ void AddShapes(const GameObject& object, double time, bool night, const Vector3*
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled() && !AddVehicleBody(object, *s, time, items) && !AddTree(object, *s, items) &&
+    if (s->enabled() && !AddVehicleBody(object, *s, time, night, items) && !AddTree(object, *s, items) &&
         !AddWheel(object, *s, eye, items) && !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }

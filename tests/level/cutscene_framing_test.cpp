@@ -30,6 +30,20 @@ GameObject* ChildNamed(GameObject& parent, const std::string& name) {
   return nullptr;
 }
 
+// The outro's own light (the moon at night) shines along the camera's line of sight, from over its shoulder, so
+// that the faces the camera sees are the lit ones.
+void ExpectLitFromTheCamerasSide(GameObject& outro, const Camera& camera, const std::string& where) {
+  const auto* staging = outro.GetComponent<OutroStaging>();
+  ASSERT_TRUE(staging && staging->keyLight) << where;
+  auto flat = [](Vector3 v) {
+    v.y = 0;
+    return v.Normalized();
+  };
+  Vector3 light = staging->keyLight->transform.forward();
+  EXPECT_LT(light.y, -0.3f) << where << ": from high up";
+  EXPECT_GT(Vector3::Dot(flat(light), flat(camera.transform().forward())), 0.6f) << where << ": from the camera's side";
+}
+
 class CutsceneFramingTest : public GameplayTest {
  protected:
   // Seated in the first police car with its engine running, then mission `k` started from the phone and its intro
@@ -71,6 +85,7 @@ class CutsceneFramingTest : public GameplayTest {
       std::string where = "mission " + std::to_string(k) + " at " + std::to_string(timeline.time) + " s";
       EXPECT_FALSE(InsideAnySolid(*app.engine(), lens.eye)) << where;
       for (const auto& [what, point] : shown()) EXPECT_TRUE(lens.InFrame(point, kAspect)) << where << ": " << what;
+      ExpectLitFromTheCamerasSide(outro, camera, where);
     }
     EXPECT_GE(samples, 2 * static_cast<int>(Missions()[static_cast<size_t>(k)].outroSeconds) - 2) << "the whole outro";
   }

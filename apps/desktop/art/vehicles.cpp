@@ -39,14 +39,19 @@ void Cabin(Pieces& p, Color paint, float bottom, float top, float back, float fr
   p.Add({0, top, mid - 0.01f}, {width + 0.02f, 0.05f, len - 0.04f}, paint);
 }
 
-// Red lamps either side at the back, and a dark number plate between them.
-void Back(Pieces& p) {
-  for (float x : {-0.4f, 0.4f}) p.Add({x, -0.15f, -0.505f}, {0.14f, 0.08f, 0.02f}, {0.75f, 0.06f, 0.05f, 1});
+// Red lamps either side at the back with a light number plate between them, and white lamps at the front; lit,
+// they glow.
+void Lamps(Pieces& p, bool lit) {
+  Color tail = lit ? Color{1, 0.16f, 0.1f, 1} : Color{0.75f, 0.06f, 0.05f, 1};
+  Color head = lit ? Color{1, 0.96f, 0.82f, 1} : Color{0.82f, 0.83f, 0.8f, 1};
+  for (float x : {-0.4f, 0.4f}) {
+    p.Add({x, -0.15f, -0.505f}, {0.14f, 0.08f, 0.02f}, tail, lit);
+    p.Add({x * 0.9f, -0.17f, 0.505f}, {0.16f, 0.07f, 0.02f}, head, lit);
+  }
   p.Add({0, -0.18f, -0.505f}, {0.26f, 0.08f, 0.015f}, {0.9f, 0.9f, 0.86f, 1});
 }
 
 void Body(Pieces& p, BodyType type, Color paint) {
-  Back(p);
   switch (type) {
     case BodyType::Sedan:
       Lower(p, paint, 0.08f);
@@ -111,9 +116,9 @@ VehicleLook LookOf(const GameObject& vehicle, Color paint) {
                                                   : BodyType::Sedan;
     return {body, paint, true};
   }
-  if (name.rfind("MissionCar", 0) == 0)  // the first suspect flees in a red sports car, the others in dark vans
+  if (name.rfind("MissionCar", 0) == 0)  // the first suspect flees in a red sports car, the others in slate-grey vans
     return vehicle.CompareTag("car0") ? VehicleLook{BodyType::Sports, {0.85f, 0.08f, 0.06f, 1}}
-                                      : VehicleLook{BodyType::Van, {0.18f, 0.18f, 0.2f, 1}};
+                                      : VehicleLook{BodyType::Van, {0.3f, 0.33f, 0.38f, 1}};
   if (name.rfind("TrafficCar", 0) == 0) {
     constexpr BodyType kTraffic[] = {BodyType::Hatchback, BodyType::Sedan, BodyType::Van, BodyType::Pickup,
                                      BodyType::Truck};
@@ -125,6 +130,7 @@ VehicleLook LookOf(const GameObject& vehicle, Color paint) {
 
 void AddVehicle(const VehicleLook& look, const Mat4& body, bool flashing, double time, std::vector<DrawItem>& out) {
   Pieces p{body, out};
+  Lamps(p, look.lampsLit);
   Body(p, look.body, look.paint);
   if (look.police) Police(p, look.body, flashing, time);
 }

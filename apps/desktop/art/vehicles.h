@@ -12,7 +12,8 @@ enum class BodyType { Sedan, Hatchback, Van, Pickup, Truck, Suv, Sports };
 struct VehicleLook {
   BodyType body = BodyType::Sedan;
   Color paint;
-  bool police = false;  // livery and a light bar on the roof
+  bool police = false;    // livery and a light bar on the roof
+  bool lampsLit = false;  // head and tail lamps glow (its lights are on at night)
 };
 
 // The look of a vehicle from its name and tag: the player's police vehicles, the traffic (five body types in

@@ -11,26 +11,22 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::Euler(float x, float y, float z) {
-  return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
+namespace {
+// The turn about one of the world axes (0, 1, 2: x, y, z): the same numbers as AngleAxis gives, with no sine or
+// cosine to work out for no turn at all (the sine of a zero is that zero, its cosine 1).
+Quaternion AboutAxis(float degrees, int axis) {
+  const float half = degrees * kDegToRad * 0.5f;
+  float s = half, c = 1;
+  if (half != 0) {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+  const float zero = 0.0f * s;  // an axis's unit length times the sine, for the two axes it does not turn about
+  return {axis == 0 ? s : zero, axis == 1 ? s : zero, axis == 2 ? s : zero, c};
 }
+}  // namespace
 
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(const Vector3& v) const {
-  Vector3 q{x, y, z};
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
-
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(Dot(*this, *this));
-  if (m < 1e-9f) return Identity();
-  return {x / m, y / m, z / m, w / m};
-}
+Quaternion Quaternion::Euler(float x, float y, float z) { return AboutAxis(y, 1) * AboutAxis(x, 0) * AboutAxis(z, 2); }
 
 namespace {
 float Wrap360(float deg) {

@@ -57,10 +57,22 @@ struct Quaternion {
   // Euler angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
 
-  Quaternion operator*(const Quaternion& o) const;
-  Vector3 operator*(const Vector3& v) const;
+  // Inline: these sit under every placement of every object.
+  Quaternion operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vector3 operator*(const Vector3& v) const {
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
-  Quaternion Normalized() const;
+  Quaternion Normalized() const {
+    float m = std::sqrt(Dot(*this, *this));
+    if (m < 1e-9f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
   static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Angle in degrees between two rotations.
   static float Angle(const Quaternion& a, const Quaternion& b);

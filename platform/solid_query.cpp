@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace patrol {
 namespace {
-
-bool Solid(const Collider& c) { return !c.isTrigger && c.isActiveAndEnabled(); }
 
 bool Below(const GameObject* o, const GameObject* root) {
   for (; o; o = o->parent())
@@ -76,20 +75,27 @@ struct Ball {
   bool exact = false;
 };
 
-Ball BallOf(const Collider& c) {
+// `up` is the world pose of the collider's object's parent, none for an object at the root.
+Ball BallOf(const Collider& c, const WorldPose* up) {
   // The pose of the collider's own object without its rotation, which a ball does not need.
-  const GameObject& o = c.gameObject();
-  Vector3 position = o.transform.localPosition, s = o.transform.localScale;
-  if (const GameObject* parent = o.parent()) {
-    WorldPose up = PoseOf(*parent);
-    position = up.position + up.rotation * Scale(up.scale, position);
-    s = Scale(up.scale, s);
+  const Transform& t = c.gameObject().transform;
+  Vector3 position = t.localPosition, s = t.localScale;
+  if (up) {
+    position = up->position + up->rotation * Scale(up->scale, position);
+    s = Scale(up->scale, s);
   }
   if (s.x == 0 || s.y == 0 || s.z == 0) return {position, 0, true};
   const Vector3 half = HalfExtents(c);
   const Vector3 abs{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
   const Vector3 corner = Scale(half, abs), offset = Scale(c.center, abs);
   return {position, (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f, false};
+}
+
+Ball BallOf(const Collider& c) {
+  const GameObject* parent = c.gameObject().parent();
+  if (!parent) return BallOf(c, nullptr);
+  const WorldPose up = PoseOf(*parent);
+  return BallOf(c, &up);
 }
 
 // False only when the collider surely lies away from the world segment from `origin` along the unit `dir` for
@@ -103,55 +109,156 @@ bool MayTouch(const Ball& ball, const Vector3& origin, const Vector3& dir, float
 }
 
 // The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
-// asking several times a frame do not walk the whole scene each time. The balls of objects that never move are
-// worked out once with them, and those are kept in the order of their balls' centres along x, so that a query
-// looks only at the ones within reach of its span of x.
+// asking several times a frame do not walk the whole scene each time. Only enabled colliders are kept, since
+// enabling one changes that state too, and they are held by plain pointers, which stay good while it holds (a
+// destroyed object or component changes it too). The balls of objects that never move are worked out once with
+// them and filed in a grid of squares over the ground, each square listing the balls that reach into it, so that
+// a query looks only at those near its segment. Colliders that may move are listed with their objects' parents,
+// whose places a query works out once for all their children.
 struct Gathered {
   uint64_t version = 0;
-  struct Entry {
-    Ref<Collider> collider;
-    bool fixed;  // its object never moves: `ball` holds
+  struct Fixed {
+    const Collider* collider;
     Ball ball;
+    int cellX, cellZ;  // the grid's first square the ball reaches into
   };
-  std::vector<Entry> moving;  // and those of fixed objects squashed flat, always looked at exactly
-  std::vector<Entry> fixed;   // by ball.centre.x
-  float fixedReach = 0;       // the largest ball among the fixed
+  struct Moving {
+    const Collider* collider;
+    uint32_t parent;  // in `parents`, or kNoParent for an object at the root
+  };
+  static constexpr uint32_t kNoParent = UINT32_MAX;
+  std::vector<Moving> moving;  // with those of fixed objects squashed flat (always looked at exactly) or far out
+  std::vector<const GameObject*> parents;
+  std::vector<Fixed> fixed;
+  struct Grid {
+    float minX = 0, minZ = 0, cell = 1;
+    int nx = 0, nz = 0;
+    std::vector<uint32_t> start;   // per square (x-major), where its list begins in `listed`; one more at the end
+    std::vector<uint32_t> listed;  // indices into `fixed`
+    int X(float x) const { return Square((x - minX) / cell, nx); }
+    int Z(float z) const { return Square((z - minZ) / cell, nz); }
+    // The square of a place given in squares from the grid's corner; places off the grid (or not a number) in the
+    // nearest square at its edge.
+    static int Square(float at, int n) {
+      const float square = std::floor(at);
+      if (!(square > 0)) return 0;
+      return square < static_cast<float>(n - 1) ? static_cast<int>(square) : n - 1;
+    }
+  } grid;
 };
+
+constexpr float kGridCell = 16;  // metres; wider when the fixed colliders spread so far that the grid gets too big
+constexpr int kGridMaxSide = 256;
+
+void FileFixed(Gathered& g) {
+  Gathered::Grid& grid = g.grid;
+  grid = {};
+  if (g.fixed.empty()) return;
+  float maxX = -INFINITY, maxZ = -INFINITY;
+  grid.minX = grid.minZ = INFINITY;
+  for (const Gathered::Fixed& e : g.fixed) {
+    grid.minX = std::min(grid.minX, e.ball.centre.x - e.ball.reach);
+    grid.minZ = std::min(grid.minZ, e.ball.centre.z - e.ball.reach);
+    maxX = std::max(maxX, e.ball.centre.x + e.ball.reach);
+    maxZ = std::max(maxZ, e.ball.centre.z + e.ball.reach);
+  }
+  grid.cell = std::max({kGridCell, (maxX - grid.minX) / kGridMaxSide, (maxZ - grid.minZ) / kGridMaxSide});
+  grid.nx = std::clamp(static_cast<int>((maxX - grid.minX) / grid.cell) + 1, 1, kGridMaxSide + 1);
+  grid.nz = std::clamp(static_cast<int>((maxZ - grid.minZ) / grid.cell) + 1, 1, kGridMaxSide + 1);
+  // Counted first, then filled, square by square in the order of `fixed`.
+  std::vector<uint32_t> count(static_cast<size_t>(grid.nx) * grid.nz + 1, 0);
+  auto eachSquare = [&grid](const Gathered::Fixed& e, auto visit) {
+    for (int x = e.cellX; x <= grid.X(e.ball.centre.x + e.ball.reach); ++x)
+      for (int z = e.cellZ; z <= grid.Z(e.ball.centre.z + e.ball.reach); ++z) visit(x * grid.nz + z);
+  };
+  for (Gathered::Fixed& e : g.fixed) {
+    e.cellX = grid.X(e.ball.centre.x - e.ball.reach);
+    e.cellZ = grid.Z(e.ball.centre.z - e.ball.reach);
+    eachSquare(e, [&](int square) { ++count[square + 1]; });
+  }
+  for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+  grid.start = count;
+  grid.listed.resize(count.back());
+  for (uint32_t i = 0; i < g.fixed.size(); ++i)
+    eachSquare(g.fixed[i], [&](int square) { grid.listed[count[square]++] = i; });
+}
 
 const Gathered& ActiveColliders(const Engine& engine) {
   static Gathered gathered;
   if (gathered.version == engine.structureVersion()) return gathered;
   gathered.moving.clear();
+  gathered.parents.clear();
   gathered.fixed.clear();
-  gathered.fixedReach = 0;
+  std::unordered_map<const GameObject*, uint32_t> parentIndex;
   engine.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    for (Collider* c : o.GetComponents<Collider>()) {
-      Gathered::Entry e{Ref<Collider>(c), o.isStatic, o.isStatic ? BallOf(*c) : Ball{}};
-      if (!e.fixed || e.ball.exact) {
-        gathered.moving.push_back(std::move(e));
-        continue;
+    for (const Collider* c : o.GetComponents<Collider>()) {
+      if (!c->enabled()) continue;
+      if (o.isStatic) {
+        Ball ball = BallOf(*c);
+        if (!ball.exact && std::isfinite(ball.centre.x) && std::isfinite(ball.centre.z) && std::isfinite(ball.reach)) {
+          gathered.fixed.push_back({c, ball, 0, 0});
+          continue;
+        }
       }
-      gathered.fixedReach = std::max(gathered.fixedReach, e.ball.reach);
-      gathered.fixed.push_back(std::move(e));
+      uint32_t parent = Gathered::kNoParent;
+      if (const GameObject* up = o.parent()) {
+        auto [it, added] = parentIndex.try_emplace(up, static_cast<uint32_t>(gathered.parents.size()));
+        if (added) gathered.parents.push_back(up);
+        parent = it->second;
+      }
+      gathered.moving.push_back({c, parent});
     }
   });
-  std::stable_sort(gathered.fixed.begin(), gathered.fixed.end(),
-                   [](const auto& a, const auto& b) { return a.ball.centre.x < b.ball.centre.x; });
+  FileFixed(gathered);
   gathered.version = engine.structureVersion();
   return gathered;
 }
 
-// Calls `visit` with every entry that may reach the span of x from `lo` to `hi`: all the moving ones, and the
-// fixed ones whose centres lie within the largest fixed ball of it. `visit` returns false to stop.
-template <typename Visit>
-void ForEachWithin(const Gathered& g, float lo, float hi, Visit visit) {
-  for (const Gathered::Entry& e : g.moving)
-    if (!visit(e)) return;
-  auto first = std::lower_bound(g.fixed.begin(), g.fixed.end(), lo - g.fixedReach,
-                                [](const Gathered::Entry& e, float x) { return e.ball.centre.x < x; });
-  for (auto it = first; it != g.fixed.end() && it->ball.centre.x <= hi + g.fixedReach; ++it)
-    if (!visit(*it)) return;
+// Whether the collider counts for a query: solid, and not on `ignore` or below it. Gathered, it is enabled and on an
+// active object, but it may have been made a trigger since.
+bool Counts(const Collider& c, const GameObject* ignore) {
+  return !c.isTrigger && !(ignore && Below(&c.gameObject(), ignore));
+}
+
+// Calls `visit` with every collider that may count for a query along the segment from `origin` along the unit
+// `dir` for `length()` (a point when 0; the length may shrink between calls), the moving ones first, then the fixed
+// ones whose balls reach into the squares of the grid that the segment's box over the ground touches, each once.
+// `visit` returns false to stop.
+template <typename Length, typename Visit>
+void ForEachNear(const Gathered& g, const Vector3& origin, const Vector3& dir, float maxLength, Length length,
+                 const GameObject* ignore, Visit visit) {
+  // The parents' poses, each worked out the first time a child needs it in this query.
+  static std::vector<WorldPose> poses;
+  static std::vector<bool> posed;
+  poses.resize(g.parents.size());
+  posed.assign(g.parents.size(), false);
+  for (const Gathered::Moving& m : g.moving) {
+    const Collider& c = *m.collider;
+    if (c.isTrigger) continue;  // the cheapest test first
+    const WorldPose* up = nullptr;
+    if (m.parent != Gathered::kNoParent) {
+      if (!posed[m.parent]) poses[m.parent] = PoseOf(*g.parents[m.parent]);
+      posed[m.parent] = true;
+      up = &poses[m.parent];
+    }
+    if (MayTouch(BallOf(c, up), origin, dir, length()) && Counts(c, ignore) && !visit(c)) return;
+  }
+  const Gathered::Grid& grid = g.grid;
+  if (grid.nx == 0) return;
+  const Vector3 end = origin + dir * std::max(maxLength, 0.0f);
+  const int x0 = grid.X(std::min(origin.x, end.x)), x1 = grid.X(std::max(origin.x, end.x));
+  const int z0 = grid.Z(std::min(origin.z, end.z)), z1 = grid.Z(std::max(origin.z, end.z));
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      const int square = x * grid.nz + z;
+      for (uint32_t i = grid.start[square]; i < grid.start[square + 1]; ++i) {
+        const Gathered::Fixed& e = g.fixed[grid.listed[i]];
+        // A ball reaching into several of the squares is looked at in the first of them only.
+        if (std::max(e.cellX, x0) != x || std::max(e.cellZ, z0) != z) continue;
+        if (MayTouch(e.ball, origin, dir, length()) && Counts(*e.collider, ignore) && !visit(*e.collider)) return;
+      }
+    }
 }
 
 }  // namespace
@@ -176,35 +283,30 @@ bool InsideCollider(const Collider& c, const Vector3& point) {
 
 bool InsideAnySolid(const Engine& engine, const Vector3& point, const GameObject* ignore) {
   bool inside = false;
-  ForEachWithin(ActiveColliders(engine), point.x, point.x, [&](const Gathered::Entry& e) {
-    const Collider* c = e.collider.get();
-    inside = c && (!e.fixed || MayTouch(e.ball, point, {}, 0)) && Solid(*c) &&
-             !(ignore && Below(&c->gameObject(), ignore)) && (e.fixed || MayTouch(BallOf(*c), point, {}, 0)) &&
-             InsideCollider(*c, point);
-    return !inside;
-  });
+  ForEachNear(
+      ActiveColliders(engine), point, {}, 0, [] { return 0.0f; }, ignore,
+      [&](const Collider& c) { return !(inside = InsideCollider(c, point)); });
   return inside;
+}
+
+float DistanceIntoCollider(const Collider& c, const Vector3& origin, const Vector3& dir, float maxDistance) {
+  const Transform& t = c.transform();
+  Vector3 localOrigin = t.InverseTransformPoint(origin) - c.center;
+  Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c.center;
+  // The local line is the world line through the same points, so a distance along one is one along the other.
+  float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(c), maxDistance);
+  return hit >= 0 && hit < maxDistance ? hit : maxDistance;
 }
 
 float FirstSolidAlong(const Engine& engine, const Vector3& origin, const Vector3& dir, float maxDistance,
                       const GameObject* ignore) {
   float nearest = maxDistance;
-  const float endX = origin.x + dir.x * std::max(maxDistance, 0.0f);
-  ForEachWithin(ActiveColliders(engine), std::min(origin.x, endX), std::max(origin.x, endX),
-                [&](const Gathered::Entry& e) {
-                  const Collider* c = e.collider.get();
-                  if (!c || (e.fixed && !MayTouch(e.ball, origin, dir, nearest))) return true;  // far away
-                  if (!Solid(*c) || (ignore && Below(&c->gameObject(), ignore))) return true;
-                  if (!e.fixed && !MayTouch(BallOf(*c), origin, dir, nearest)) return true;
-                  const Transform& t = c->transform();
-                  Vector3 localOrigin = t.InverseTransformPoint(origin) - c->center;
-                  Vector3 localAhead = t.InverseTransformPoint(origin + dir) - c->center;
-                  // The local line is the world line through the same points, so a distance along one is one along
-                  // the other.
-                  float hit = SlabEntry(localOrigin, localAhead - localOrigin, HalfExtents(*c), nearest);
-                  if (hit >= 0 && hit < nearest) nearest = hit;
-                  return true;
-                });
+  ForEachNear(
+      ActiveColliders(engine), origin, dir, maxDistance, [&] { return nearest; }, ignore,
+      [&](const Collider& c) {
+        nearest = DistanceIntoCollider(c, origin, dir, nearest);
+        return true;
+      });
   return nearest;
 }
 

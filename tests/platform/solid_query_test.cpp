@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "tests/platform/engine_fixture.h"
 
 namespace patrol::testing {
@@ -95,6 +98,107 @@ TEST(SolidQueryTown, FixedWallsAreMetWhereverTheyReach) {
       << "along the row, from far out";
   EXPECT_TRUE(InsideAnySolid(*f.engine, {95, 0, 10})) << "inside the long wall, far from its centre";
   EXPECT_FALSE(InsideAnySolid(*f.engine, {101, 0, 10}));
+}
+
+// A crowded town: fixed walls of every size, some turned, off their centres or squashed flat, and cars under a
+// turned parent with colliders of their own and on scaled children, triggers among them. Every answer must be the
+// one that testing every collider in turn gives, also after the cars have moved and one has been made a trigger
+// with no change to the hierarchy.
+struct SolidQueryCrowd : ::testing::Test {
+  EngineFixture f;
+  std::vector<GameObject*> cars;
+  std::mt19937 random{7};
+  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+  Vector3 Around(float reach) { return {Uniform(-reach, reach), Uniform(-2, 4), Uniform(-reach, reach)}; }
+
+  void SetUp() override {
+    f.buildA = [this](Engine& e) {
+      for (int i = 0; i < 150; ++i) {
+        GameObject* wall = e.CreateObject("wall");
+        wall->isStatic = true;
+        wall->transform.SetPosition(Around(250));
+        wall->transform.SetEulerAngles({0, Uniform(0, 360), i % 7 == 0 ? 20.0f : 0.0f});
+        auto* c = wall->AddComponent<Collider>();
+        const bool huge = i % 25 == 0;
+        c->size = {Uniform(0.3f, huge ? 120 : 12), Uniform(0.5f, 6), Uniform(0.3f, 4)};
+        if (i % 5 == 0) c->center = Around(3);
+        if (i % 31 == 0) wall->transform.localScale = {1, 0, 1};  // flat: looked at exactly
+        if (i % 11 == 0) wall->AddComponent<Collider>(ColliderShape::Sphere)->radius = Uniform(0.5f, 3);
+      }
+      GameObject* traffic = e.CreateObject("traffic");
+      traffic->transform.SetPosition({3, 0, -2});
+      traffic->transform.SetEulerAngles({0, 30, 0});
+      for (int i = 0; i < 40; ++i) {
+        GameObject* car = e.CreateObject("car", traffic);
+        car->transform.localPosition = Around(200);
+        car->AddComponent<Collider>()->size = {1.8f, 1.4f, 4.4f};
+        car->AddComponent<Collider>(ColliderShape::Box, true)->size = {3, 2, 8};
+        GameObject* rack = e.CreateObject("rack", car);
+        rack->transform.localPosition = {0, 1.2f, -1};
+        rack->transform.localScale = {2, 1, 0.5f};
+        rack->AddComponent<Collider>(ColliderShape::Capsule)->center = {0.2f, 0.3f, 1};
+        cars.push_back(car);
+      }
+      cars[3]->GetComponent<Collider>()->SetEnabled(false);
+      cars[4]->SetActive(false);
+    };
+    f.Launch();
+    Move();
+  }
+
+  // Turns and places every car anew, as driving does, with no change to the hierarchy.
+  void Move() {
+    for (GameObject* car : cars) {
+      car->transform.localPosition = Around(200);
+      car->transform.localRotation = Quaternion::Euler(Uniform(-10, 10), Uniform(0, 360), Uniform(-10, 10));
+    }
+  }
+
+  std::vector<const Collider*> Solids(const GameObject* ignore) {
+    std::vector<const Collider*> solids;
+    f.engine->ForEachObject([&](GameObject& o) {
+      for (const GameObject* up = &o; up; up = up->parent())
+        if (up == ignore) return;
+      for (const Collider* c : o.GetComponents<Collider>())
+        if (!c->isTrigger && c->isActiveAndEnabled()) solids.push_back(c);
+    });
+    return solids;
+  }
+
+  // Compares both queries with every collider tested in turn, from places near random colliders; returns how many
+  // lines met something.
+  int Compare(int rounds) {
+    std::vector<const Collider*> all;
+    f.engine->ForEachObject([&](GameObject& o) {
+      for (const Collider* c : o.GetComponents<Collider>()) all.push_back(c);
+    });
+    int met = 0;
+    for (int i = 0; i < rounds; ++i) {
+      const GameObject* ignore = i % 4 == 0 ? cars[i % cars.size()] : nullptr;
+      const Vector3 origin = all[random() % all.size()]->transform().position() + Around(8);
+      const Vector3 dir = Vector3{Uniform(-1, 1), Uniform(-0.5f, 0.5f), Uniform(-1, 1)}.Normalized();
+      const float length = Uniform(0, 40);
+      float expected = length;
+      bool inside = false;
+      for (const Collider* c : Solids(ignore)) {
+        expected = std::min(expected, DistanceIntoCollider(*c, origin, dir, length));
+        inside = inside || InsideCollider(*c, origin);
+      }
+      met += expected < length;
+      EXPECT_EQ(FirstSolidAlong(*f.engine, origin, dir, length, ignore), expected) << "line " << i;
+      EXPECT_EQ(InsideAnySolid(*f.engine, origin, ignore), inside) << "point " << i;
+    }
+    return met;
+  }
+};
+
+TEST_F(SolidQueryCrowd, AnswersAsEveryColliderTestedInTurn) {
+  EXPECT_GT(Compare(1500), 100);
+  Move();
+  EXPECT_GT(Compare(1500), 100) << "after the cars moved";
+  for (int i = 0; i < 20; ++i) cars[i]->GetComponent<Collider>()->isTrigger = true;
+  Move();
+  EXPECT_GT(Compare(1500), 100) << "after some were made triggers";
 }
 
 }  // namespace

@@ -13,6 +13,16 @@ namespace {
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 
+// The speed for turning towards a point `distance` ahead, `error` radians off the nose (a point behind as one
+// square to the side), at the autopilot's cornering: on the circle through the point, but no wider than a town
+// corner would let it turn, or `speed` if less.
+float SpeedForTurn(float distance, float error, float speed) {
+  const float sine = std::fabs(error) >= 90 * kDegToRad ? 1 : std::sin(std::fabs(error));
+  if (sine < 1e-3f) return speed;
+  const float radius = std::min(distance / 2, AutopilotTuning::kCornerRadius) / sine;
+  return std::min(speed, std::max(AutopilotTuning::kTurnSpeed, std::sqrt(AutopilotTuning::kCornering * radius)));
+}
+
 }  // namespace
 
 float Autopilot::WalkTowards(const Transform& character, const Vector3& target) {
@@ -28,8 +38,9 @@ float Autopilot::WalkTowards(const Transform& character, const Vector3& target) 
 float Autopilot::DriveTowards(const Transform& car, const Vector3& velocity, const Vector3& target, float speed) {
   InputState& in = Input::State();
   Vector3 to = Flat(target - car.position());
-  float error = std::atan2(Vector3::Dot(to, car.right()), Vector3::Dot(to, car.forward())) * kRadToDeg;
-  in.steer = std::clamp(error / AutopilotTuning::kFullLockDegrees, -1.0f, 1.0f);
+  float error = std::atan2(Vector3::Dot(to, car.right()), Vector3::Dot(to, car.forward()));
+  in.steer = std::clamp(error * kRadToDeg / AutopilotTuning::kFullLockDegrees, -1.0f, 1.0f);
+  speed = SpeedForTurn(to.Magnitude(), error, speed);
   float pedal = (speed - Vector3::Dot(velocity, car.forward())) * AutopilotTuning::kSpeedGain;
   in.throttle = std::clamp(pedal, 0.0f, 1.0f);
   in.brake = std::clamp(-pedal, 0.0f, 1.0f);

@@ -12,6 +12,9 @@ struct AutopilotTuning {
   static constexpr float kFullLockDegrees = 25;  // heading error that asks for full steering
   static constexpr float kSpeedGain = 0.4f;      // pedal per m/s of speed error
   static constexpr float kArrive = 1;            // metres from a walking target that count as there
+  static constexpr float kCornering = 5;         // m/s^2 sideways it takes a turn at, slowing down for it
+  static constexpr float kTurnSpeed = 3;         // m/s it slows to at most, however tight the turn
+  static constexpr float kCornerRadius = 10;     // metres: the circle a square turn in town leaves room for
 };
 
 class Autopilot {
@@ -19,7 +22,8 @@ class Autopilot {
   // Move input straight towards `target`, with nothing pressed once within the arrive distance; the flat
   // distance left.
   static float WalkTowards(const Transform& character, const Vector3& target);
-  // Steering towards `target` and the pedals for `speed` (m/s) given the car's `velocity`; the flat distance left.
+  // Steering towards `target` and the pedals for `speed` (m/s) given the car's `velocity`, slower where reaching
+  // the target takes a tight turn; the flat distance left.
   static float DriveTowards(const Transform& car, const Vector3& velocity, const Vector3& target, float speed);
   // Every input let go but the handbrake.
   static void Halt();

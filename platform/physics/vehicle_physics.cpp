@@ -58,13 +58,24 @@ void ClearInputs(VehicleController& vc) {
   vc.handbrakeInput = false;
 }
 
-void CopyInputs(VehicleController& vc) {
+// The player's inputs while the vehicle can be controlled, the steering scaled by `steerScale`; else none.
+void CopyPlayerInputs(VehicleController& vc, float steerScale) {
+  if (!vc.canControl) return ClearInputs(vc);
   InputState in = Input::State().Clamped();
   vc.throttleInput = in.throttle;
   vc.brakeInput = in.brake;
-  vc.steerInput = in.steer;
+  vc.steerInput = in.steer * steerScale;
   vc.handbrakeInput = in.handbrake;
 }
+
+// Full lock in radians at `speed` (m/s): it narrows from the lock at rest to the lock at top speed.
+float LockAt(float speed) {
+  float t = std::clamp(std::fabs(speed) / VehicleTuning::kTopSpeed, 0.0f, 1.0f);
+  return (VehicleTuning::kMaxSteerDegrees + (VehicleTuning::kMinSteerDegrees - VehicleTuning::kMaxSteerDegrees) * t) *
+         kDegToRad;
+}
+
+float ForwardSpeed(const btRaycastVehicle& v) { return float(v.getCurrentSpeedKmHour() / 3.6); }
 
 }  // namespace
 
@@ -74,7 +85,8 @@ struct VehiclePhysics::Car {
   btRigidBody* body = nullptr;
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  float steering = 0;  // radians at the front wheels
+  float steering = 0;   // radians at the front wheels
+  bool player = false;  // the active player vehicle, with the player's tyres
   uint64_t seen = 0;
 };
 
@@ -93,12 +105,6 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
     if (lastActive_) ClearInputs(*lastActive_);  // the vehicle left behind lets go of the pedals
     lastActive_ = active;
   }
-  if (active) {
-    if (active->canControl)
-      CopyInputs(*active);
-    else
-      ClearInputs(*active);
-  }
   for (PhysicsObject* po : physics.bodies()) {
     auto* vc = po->frame->GetComponent<VehicleController>();
     if (!vc || po->keys.empty()) continue;
@@ -109,6 +115,8 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
       car->controller = vc;
       Build(*car, physics, *po);
     }
+    car->player = vc == active;
+    if (car->player) CopyPlayerInputs(*vc, PlayerSteerScale(*car));
     if (!po->kinematic) KeepAwakeWhileDriven(*car, *vc);
     car->seen = sync_;
   }
@@ -120,6 +128,19 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
     Drop(*it->second, physics);
     it = cars_.erase(it);
   }
+  if (active && cars_.count(active) == 0) CopyPlayerInputs(*active, 1);  // not on wheels now
+}
+
+// How much of full lock the player's steering may ask at the car's speed: no more than a turn that needs the
+// player's cornering acceleration, worked out from the wheelbase (tan lock = a x wheelbase / v^2).
+float VehiclePhysics::PlayerSteerScale(const Car& car) {
+  const btRaycastVehicle& v = *car.vehicle;
+  const float speed = std::fabs(ForwardSpeed(v));
+  if (speed < 1) return 1;
+  const float wheelbase =
+      float(v.getWheelInfo(0).m_chassisConnectionPointCS.z() - v.getWheelInfo(2).m_chassisConnectionPointCS.z());
+  const float within = std::atan(VehicleTuning::kPlayerCornering * wheelbase / (speed * speed));
+  return std::min(1.0f, within / LockAt(speed));
 }
 
 // A parked or held car (no pedal but the handbrake, wheels straight) may fall asleep once it stands still, and
@@ -144,7 +165,7 @@ void VehiclePhysics::Build(Car& car, PhysicsSystem& physics, PhysicsObject& po) 
   tuning.m_suspensionStiffness = 20;
   tuning.m_suspensionCompression = 4.4f;
   tuning.m_suspensionDamping = 2.3f;
-  tuning.m_frictionSlip = 10;
+  tuning.m_frictionSlip = VehicleTuning::kTrafficGrip;
   tuning.m_maxSuspensionTravelCm = 40;
   tuning.m_maxSuspensionForce = 40 * std::max(po.mass, 1.0f) * 9.81f;
   car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body, car.raycaster.get());
@@ -203,7 +224,7 @@ void VehiclePhysics::Drive(Car& car, double step) {
   btRaycastVehicle& v = *car.vehicle;
   const bool driven = vc.enabled();
   const float mass = float(1 / car.body->getInvMass());
-  const float speed = float(v.getCurrentSpeedKmHour() / 3.6);  // along the car's forward, negative backwards
+  const float speed = ForwardSpeed(v);  // along the car's forward, negative backwards
   float throttle = driven ? Clamp01(vc.throttleInput) : 0;
   float brake = driven ? Clamp01(vc.brakeInput) : 0;
   float steer = driven ? Axis(vc.steerInput) : 0;
@@ -227,13 +248,13 @@ void VehiclePhysics::Drive(Car& car, double step) {
     bool rear = w >= 2;
     v.applyEngineForce(rear ? force / 2 : 0, w);
     v.setBrake(rear && handbrake ? impulse(VehicleTuning::kHandbrakeDeceleration, 2) : wheelBrake, w);
+    v.getWheelInfo(w).m_frictionSlip = !car.player ? VehicleTuning::kTrafficGrip
+                                       : !rear     ? VehicleTuning::kPlayerFrontGrip
+                                       : handbrake ? VehicleTuning::kPlayerRearGrip * VehicleTuning::kLockedGrip
+                                                   : VehicleTuning::kPlayerRearGrip;
   }
-  // Full lock narrows with speed; the wheels turn towards the wanted angle at a limited rate.
-  float t = std::clamp(std::fabs(speed) / VehicleTuning::kTopSpeed, 0.0f, 1.0f);
-  float lock =
-      (VehicleTuning::kMaxSteerDegrees + (VehicleTuning::kMinSteerDegrees - VehicleTuning::kMaxSteerDegrees) * t) *
-      kDegToRad;
-  float wanted = steer * lock;  // positive: towards the car's right
+  // The wheels turn towards the wanted angle at a limited rate.
+  float wanted = steer * LockAt(speed);  // positive: towards the car's right
   float most = VehicleTuning::kSteerRate * float(step);
   car.steering += std::clamp(wanted - car.steering, -most, most);
   v.setSteeringValue(car.steering, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // Vehicle controllers driven by Bullet raycast vehicles: four wheels on springs, engine force on the rear wheels
 // while the engine runs, brakes on all four, a handbrake on the rear ones, steering that narrows with speed.
-// The player's input state reaches the active player vehicle only while it has can-control; other vehicles keep
-// whatever inputs their drivers write.
+// The player's input state reaches the active player vehicle only while it has can-control, its steering narrowed
+// further at speed to the turn the car's road tyres hold; other vehicles keep whatever inputs their drivers write.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <memory>
@@ -24,6 +24,15 @@ struct VehicleTuning {
   static constexpr float kMaxSteerDegrees = 35;  // at rest
   static constexpr float kMinSteerDegrees = 6;   // at top speed
   static constexpr float kSteerRate = 2.5f;      // radians per second the wheels turn towards the wanted angle
+  // The player's car: at speed its full lock asks no more than this sideways acceleration (m/s^2) of the turn its
+  // wheels point into, a little more than its front tyres hold, so that at the limit it runs wide instead of
+  // spinning; its tyres grip less at the front than at the rear (friction coefficients).
+  static constexpr float kPlayerCornering = 9;
+  static constexpr float kPlayerFrontGrip = 0.85f;
+  static constexpr float kPlayerRearGrip = 1.05f;
+  static constexpr float kLockedGrip = 0.6f;  // of its grip, a rear tyre the handbrake holds still slides on
+  // Traffic keeps a grip its drivers need for town corners taken at cruising speed.
+  static constexpr float kTrafficGrip = 10;
   static constexpr float kWheelRadius = 0.38f;
   static constexpr float kSuspensionRest = 0.3f;
 };
@@ -45,6 +54,7 @@ class VehiclePhysics : public Actuator {
   void Build(Car& car, PhysicsSystem& physics, PhysicsObject& po);
   void Drop(Car& car, PhysicsSystem& physics);
   static void Drive(Car& car, double step);
+  static float PlayerSteerScale(const Car& car);
   static void KeepAwakeWhileDriven(Car& car, const VehicleController& vc);
 
   std::unordered_map<const VehicleController*, std::unique_ptr<Car>> cars_;

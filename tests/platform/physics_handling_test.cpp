@@ -52,10 +52,16 @@ TEST(Handling, StopsFrom80KmhInAbout30Metres) {
   EXPECT_GT(f.car->transform.up().y, 0.99f);  // no nose dive that tips it
 }
 
-// Full lock held at a steady speed: the radius of the circle driven, and how far the body rolls.
+// Full lock held at a steady speed: the radius of the circle driven, how much wider it is than the circle the
+// front wheels point along (above 1: the front tyres slide first, the car runs wide instead of spinning), and how
+// far the body rolls. The player's steering narrows with speed; traffic, driven by the same vehicle code, keeps
+// its full lock and grip for the town's corners.
 struct TurnCase {
+  const char* name;
+  bool player;
   float kmh;
   float minRadius, maxRadius;
+  float minUndersteer, maxUndersteer;
 };
 
 class TurningCircle : public ::testing::TestWithParam<TurnCase> {};
@@ -63,31 +69,50 @@ class TurningCircle : public ::testing::TestWithParam<TurnCase> {};
 TEST_P(TurningCircle, FullLockDrivesACircleOfTheRightSizeWithoutRollingOver) {
   const TurnCase& c = GetParam();
   HandlingFixture f;
-  f.ReachSpeed(c.kmh);
-  Input::State().steer = 1;
-  float most = 0, roll = 0;
+  if (!c.player) VehicleKit::SetActivePlayerVehicle(nullptr);  // its driver writes the inputs itself
+  auto drive = [&](float throttle, float steer) {
+    InputState& in = Input::State();
+    in.throttle = f.vc->throttleInput = throttle;
+    in.steer = f.vc->steerInput = steer;
+  };
+  for (int i = 0; i < 60 * 30 && f.speed() * 3.6f < c.kmh; ++i) {
+    drive(1, 0);
+    f.Run(1.0 / 60);
+  }
+  float roll = 0;
   // A few seconds to settle into the circle, holding the speed, then the circle measured from speed / yaw rate.
   for (int i = 0; i < 60 * 6; ++i) {
-    Input::State().throttle = f.speed() * 3.6f < c.kmh ? 0.6f : 0;
+    drive(f.speed() * 3.6f < c.kmh ? 0.6f : 0, 1);
     f.Run(1.0 / 60);
     roll = std::max(roll, f.RollDegrees());
-    most = std::max(most, std::fabs(f.rb().angularVelocity.y));
   }
   float yaw = std::fabs(f.rb().angularVelocity.y);
   ASSERT_GT(yaw, 0.01f);
   float radius = f.speed() / yaw;
+  const btRaycastVehicle& v = *f.physics->vehicles().VehicleOf(*f.vc);
+  const float wheelbase =
+      float(v.getWheelInfo(0).m_chassisConnectionPointCS.z() - v.getWheelInfo(2).m_chassisConnectionPointCS.z());
+  const float understeer = radius / (wheelbase / std::tan(std::fabs(float(v.getSteeringValue(0)))));
   RecordProperty("radius_m", std::to_string(radius));
+  RecordProperty("understeer", std::to_string(understeer));
   RecordProperty("roll_deg", std::to_string(roll));
-  EXPECT_GT(radius, c.minRadius) << c.kmh << " km/h";
-  EXPECT_LT(radius, c.maxRadius) << c.kmh << " km/h";
-  EXPECT_LT(roll, 6) << c.kmh << " km/h";
+  RecordProperty("sideways_g", std::to_string(f.speed() * yaw / 9.81f));
+  EXPECT_GT(f.speed() * 3.6f, c.kmh - 5);  // held the speed through the turn
+  EXPECT_GT(radius, c.minRadius);
+  EXPECT_LT(radius, c.maxRadius);
+  EXPECT_GT(understeer, c.minUndersteer);
+  EXPECT_LT(understeer, c.maxUndersteer);
+  EXPECT_LT(roll, 6);
   EXPECT_GT(f.car->transform.up().y, 0.95f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TurningCircle,
-                         ::testing::Values(TurnCase{20, 4, 9},     // a town corner at walking pace of traffic
-                                           TurnCase{60, 11, 60}),  // wider at speed, as the lock narrows
-                         [](const auto& info) { return std::to_string(int(info.param.kmh)) + "kmh"; });
+                         ::testing::Values(TurnCase{"player20kmh", true, 20, 5, 9, 0.95f,
+                                                    1.25f},  // a town corner, nearly on its wheels' line
+                                           TurnCase{"player60kmh", true, 60, 28, 50, 1.05f,
+                                                    1.5f},  // 0.6-0.9 g, a little wide
+                                           TurnCase{"traffic60kmh", false, 60, 10, 17, 0.95f, 1.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The angle in degrees between where the car points and where it goes, on the ground.
 float SlipDegrees(const HandlingFixture& f) {
@@ -98,8 +123,8 @@ float SlipDegrees(const HandlingFixture& f) {
   return std::acos(std::clamp(cosine, -1.0f, 1.0f)) * kRadToDeg;
 }
 
-// At 50 km/h, a second of full lock with and without the handbrake: with it the rear lets go and the car slides
-// (it points well away from where it is going); let go of both, it straightens and grips again.
+// At 50 km/h, a little over a second of full lock with and without the handbrake: with it the rear lets go and the car
+// slides (it points well away from where it is going); let go of both, it straightens and grips again.
 TEST(Handling, SlidesOnTheHandbrakeAndRecovers) {
   float slide[2] = {}, turned[2] = {};
   for (int handbrake = 0; handbrake < 2; ++handbrake) {
@@ -108,7 +133,7 @@ TEST(Handling, SlidesOnTheHandbrakeAndRecovers) {
     const float heading = std::atan2(f.car->transform.forward().x, f.car->transform.forward().z);
     Input::State().steer = 1;
     Input::State().handbrake = handbrake == 1;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 66; ++i) {
       f.Run(1.0 / 60);
       slide[handbrake] = std::max(slide[handbrake], SlipDegrees(f));
     }
@@ -122,12 +147,13 @@ TEST(Handling, SlidesOnTheHandbrakeAndRecovers) {
     RecordProperty("slip_deg_" + how, std::to_string(slide[handbrake]));
     RecordProperty("turned_deg_" + how, std::to_string(turned[handbrake]));
     RecordProperty("slip_deg_after_" + how, std::to_string(SlipDegrees(f)));
+    RecordProperty("kmh_after_" + how, std::to_string(f.speed() * 3.6f));
     EXPECT_LT(SlipDegrees(f), 3) << how;  // gripping again
     EXPECT_GT(f.speed(), 3) << how;       // and still driving
     EXPECT_GT(f.car->transform.up().y, 0.98f) << how;
     EXPECT_GT(turned[handbrake], 30) << how;  // it went round the corner either way
   }
-  EXPECT_GT(slide[1], 8);  // measured 10 degrees; 4.6 on the lock alone
+  EXPECT_GT(slide[1], 8);  // measured 30 degrees; 1.7 on the lock alone
   EXPECT_GT(slide[1], 1.5f * slide[0]);
 }
 

@@ -133,6 +133,7 @@ TEST(Vehicle, SteeringTurnsItAndNarrowsWithSpeed) {
   f.Run(1);
   float atRest = std::fabs(f.steering());
   EXPECT_NEAR(atRest, 35 * kDegToRad, 0.01);
+  EXPECT_EQ(f.vc->steerInput, 1);
   f.Throttle(0.6f);
   f.Run(3);
   EXPECT_GT(f.car->transform.position().x, 2);  // steering right turns towards +x from heading +z
@@ -142,6 +143,9 @@ TEST(Vehicle, SteeringTurnsItAndNarrowsWithSpeed) {
   Input::State().steer = 1;
   f.Run(1);
   EXPECT_LT(std::fabs(f.steering()), atRest / 2);
+  // The player's steering itself is narrowed at speed (so the drawn wheels show it), to a turn its tyres hold.
+  EXPECT_LT(f.vc->steerInput, 0.7f);
+  EXPECT_GT(f.vc->steerInput, 0.3f);
   EXPECT_GT(f.car->transform.up().y, 0.9f);  // still upright
 }
 

@@ -61,6 +61,11 @@ TEST_F(AutopilotTest, SteersTowardsTheTargetAndHoldsTheSpeed) {
       {"facing east, target south", 90, {0, 0, -10}, {}, 1, 1, 0},
       {"too fast", 0, {0, 0, 30}, {0, 0, 15}, 0, 0, 1},
       {"just under the speed", 0, {0, 0, 30}, {0, 0, 9}, 0, 0.4f, 0},
+      // Slower for a turn: a square one into a street (a town corner's circle, sqrt(5 m/s^2 x 10 m) = 7.1 m/s),
+      // a gentle one far ahead taken at the speed asked.
+      {"square turn at speed", 0, {-100, 0, 0}, {0, 0, 10}, -1, 0, 1},
+      {"square turn slow", 0, {-100, 0, 0}, {0, 0, 6}, -1, 0.43f, 0},
+      {"gentle turn far ahead", 0, {-10, 0, 200}, {0, 0, 9}, -0.114f, 0.4f, 0},
   };
   for (const Case& c : cases) {
     object->transform.SetPosition({});

@@ -1,7 +1,9 @@
 #pragma once
 // A vehicle's wheel as it is drawn: it spins with the vehicle's speed and, at the front, turns with the steering.
+// The wheel of a car without a vehicle (a cut-scene's stand-in) spins as fast as its car is moved.
 // Only the screen needs this, so the game's frame does not run it: a client that draws calls AnimateAll before
 // each picture, and the wheels catch up with the scaled time gone by since they were last drawn.
+#include <optional>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -29,7 +31,8 @@ class WheelVisual : public Behaviour {
   void Animate(double now);
 
   float spinDegrees_ = 0;
-  double animatedAt_ = -1;  // scaled time of the last picture; below zero: not drawn yet
+  double animatedAt_ = -1;            // scaled time of the last picture; below zero: not drawn yet
+  std::optional<Vector3> movedFrom_;  // without a vehicle: where its car was at the last picture
 };
 
 }  // namespace patrol

@@ -12,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/lists.h"
 #include "platform/log.h"
+#include "platform/physics/waypoint_route.h"
 #include "platform/render_settings.h"
 #include "platform/timeline.h"
 #include "scenes/gameplay_build.h"
@@ -171,13 +172,72 @@ std::vector<GameObject*> SuspectsOf(GameManager& gm, int mission) {
   return out;
 }
 
-// The intro shows the route from high behind its start, flies along it and ends on the mission's suspect where it
-// waits (a stand-in: the car itself comes out later), else on the goal, seen from the way the player comes.
+// Where a car that drives `metres` on from `from` along `points` (its route, in order) is, and which way it faces.
+struct OnRoute {
+  Vector3 at, along;
+};
+OnRoute AlongRoute(Vector3 from, const std::vector<Vector3>& points, float metres, Vector3 along) {
+  for (Vector3 p : points) {
+    p.y = from.y;
+    float length = (p - from).Magnitude();
+    if (length < 0.01f) continue;
+    along = (p - from) * (1 / length);
+    if (metres <= length) return {from + along * metres, along};
+    metres -= length;
+    from = p;
+  }
+  return {from, along};
+}
+
+// A stand-in's pose where it is `metres` along its car's route.
+CameraPose PoseOnRoute(const GameObject& car, float metres) {
+  const auto* route = car.GetComponent<WaypointRoute>();
+  Vector3 forward = FlatTowards({}, car.transform.forward(), {0, 0, 1});
+  OnRoute on = AlongRoute(car.transform.position(), route ? route->points : std::vector<Vector3>{}, metres, forward);
+  return {on.at, Quaternion::Euler(0, std::atan2(on.along.x, on.along.z) * kRadToDeg, 0)};
+}
+
+// How far a suspect at `car` pulls away in its intro: a dozen metres, but not into the goal ahead of it.
+float PullAwayMetres(const GameObject& car, Vector3 goal) {
+  constexpr float kMetres = 12, kShortOfGoal = 4.5f;
+  Vector3 ahead = goal - car.transform.position();
+  ahead.y = 0;
+  float along = Vector3::Dot(ahead, FlatTowards({}, car.transform.forward(), {0, 0, 1}));
+  bool goalAhead = along > 0 && ahead.Magnitude() < along + 8;  // in its lane
+  return goalAhead ? std::clamp(along - kShortOfGoal, 0.0f, kMetres) : kMetres;
+}
+
+// The suspects pull away along the start of their routes from `go` to the intro's end `d`, slowly at first; each
+// step of `steps` is a move of the stand-ins. Returns the lead suspect's pose at each step's end (and at `go`).
+std::vector<CameraPose> PullAway(Timeline& t, const std::vector<GameObject*>& cars,
+                                 const std::vector<GameObject*>& standIns, Vector3 goal, double go, double d,
+                                 int steps) {
+  std::vector<CameraPose> lead;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    float metres = PullAwayMetres(*cars[i], goal);
+    auto metresAt = [&](int k) { return metres * static_cast<float>(k * k) / static_cast<float>(steps * steps); };
+    CameraPose waiting = PoseOnRoute(*cars[i], 0);
+    t.clips.push_back(CameraMove(standIns[i], 0, go, waiting, waiting));  // waits at its start on every play
+    for (int k = 0; k < steps; ++k) {
+      CameraPose from = PoseOnRoute(*cars[i], metresAt(k)), to = PoseOnRoute(*cars[i], metresAt(k + 1));
+      t.clips.push_back(CameraMove(standIns[i], go + (d - go) * k / steps, go + (d - go) * (k + 1) / steps, from, to));
+      if (i == 0) {
+        if (k == 0) lead.push_back(from);
+        lead.push_back(to);
+      }
+    }
+  }
+  return lead;
+}
+
+// The intro shows the route from high behind its start, flies along it and ends on the mission's suspect, which pulls
+// away along its route as the intro ends (a stand-in: the car itself comes out later), else on the goal, seen from
+// the way the player comes.
 void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route& r, GameManager& gm) {
   double d = t.duration;
   const Vector3 up{0, 1, 0};
-  std::vector<GameObject*> suspects = SuspectsOf(gm, mission);
-  for (GameObject* car : suspects) StandIn(e, &t.gameObject(), *car, true);
+  std::vector<GameObject*> suspects = SuspectsOf(gm, mission), standIns;
+  for (GameObject* car : suspects) standIns.push_back(StandIn(e, &t.gameObject(), *car, true));
   Vector3 subject = suspects.empty() ? r.goal : suspects[0]->transform.position();
   subject.y = 0;
   // A bay is seen from the street its lot opens to, the nearer of the boulevard and the avenue.
@@ -189,11 +249,28 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   CameraPose low = ClearLook(e, r.start - r.ahead * 8 + up * 7, r.start + r.ahead * 25);
   CameraPose over = ClearLook(e, r.start + r.ahead * 5 + up * 14, subject);
   CameraPose near = ClearLook(e, subject - dir * 32 + up * 10, subject);
-  CameraPose close = ClearLook(e, subject - dir * 14 + side * 2.5f + up * 3.5f, subject + up * 0.8f);
-  CameraPose closer = ClearLook(e, subject - dir * 9 + side * 1.5f + up * 2.5f, subject + up * 0.8f);
+  // The closing shot pushes in on the subject from `close` to `closer`, and follows a suspect as it pulls away.
+  const Vector3 closeOffset = -dir * 14 + side * 2.5f + up * 3.5f, closerOffset = -dir * 9 + side * 1.5f + up * 2.5f;
+  const double closing = d * 0.62, go = closing + (d - closing) * 0.3;
+  auto closeShot = [&](Vector3 on, double time) {
+    float f = static_cast<float>((time - closing) / (d - closing));
+    return ClearLook(e, on + Vector3::Lerp(closeOffset, closerOffset, f), on + up * 0.8f);
+  };
+  CameraPose close = closeShot(subject, closing);
   t.clips.push_back(CameraMove(camera, 0, d * 0.3, high, low));
-  t.clips.push_back(CameraMove(camera, d * 0.3, d * 0.62, over, near));
-  t.clips.push_back(CameraMove(camera, d * 0.62, d, close, closer));
+  t.clips.push_back(CameraMove(camera, d * 0.3, closing, over, near));
+  if (suspects.empty()) {
+    t.clips.push_back(CameraMove(camera, closing, d, close, closeShot(subject, d)));
+  } else {
+    constexpr int kSteps = 6;
+    std::vector<CameraPose> lead = PullAway(t, suspects, standIns, r.goal, go, d, kSteps);
+    t.clips.push_back(CameraMove(camera, closing, go, close, closeShot(subject, go)));
+    for (int k = 0; k < kSteps; ++k) {
+      double from = go + (d - go) * k / kSteps, to = go + (d - go) * (k + 1) / kSteps;
+      Vector3 a{lead[k].position.x, 0, lead[k].position.z}, b{lead[k + 1].position.x, 0, lead[k + 1].position.z};
+      t.clips.push_back(CameraMove(camera, from, to, closeShot(a, from), closeShot(b, to)));
+    }
+  }
   Layer layer(e, t);
   layer.Fade(true, 0, 2);
   layer.Score("intro-score", 0, d);

@@ -50,7 +50,7 @@ bool AddVehicleBody(const GameObject& object, const Shape& s, double time, bool 
   bool flashing =
       vehicle && vehicle == VehicleKit::ActivePlayerVehicle() && (InChase(*vehicle) || OutroStaging::Playing());
   art::VehicleLook look = art::LookOf(object, s.color);
-  look.lampsLit = LampsOn(object, night);
+  look.lampsLit = standIn || LampsOn(object, night);  // a cut-scene's suspect is ready to go, by day too
   art::AddVehicle(look, ShapeItem(object, s).model, flashing, time, items);
   return true;
 }

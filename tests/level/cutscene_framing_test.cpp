@@ -10,6 +10,7 @@
 #include "level/mission_table.h"
 #include "missions/mission_panel_manager.h"
 #include "platform/colliders.h"
+#include "platform/physics/waypoint_route.h"
 #include "platform/solid_query.h"
 
 namespace patrol::testing {
@@ -170,22 +171,42 @@ Lens LensAt(Timeline& t, const Camera& camera, double time) {
   return LensOf(camera);
 }
 
-TEST_F(CutsceneFramingTest, IntrosEndOnTheSuspectOrTheGoal) {
+TEST_F(CutsceneFramingTest, IntrosEndOnTheSuspectPullingAwayOrOnTheGoal) {
   for (int k = 0; k < MissionCount(); ++k) {
     GameObject& intro = *gm().timelines[static_cast<size_t>(IntroSlot(k))];
     auto* timeline = intro.GetComponent<Timeline>();
     const MissionRow& m = Missions()[static_cast<size_t>(k)];
-    Vector3 subject = m.aiCars.empty() ? m.finish : m.aiCars[0].position;
-    subject.y = 0.5f;
+    // The suspects wait as stand-ins; the cars themselves come out later.
+    std::vector<GameObject*> standIns;
+    for (size_t i = 0; i < intro.childCount(); ++i)
+      if (intro.child(i)->name.ends_with("StandIn")) standIns.push_back(intro.child(i));
+    ASSERT_EQ(standIns.size(), m.aiCars.size()) << k;
     for (double s = 0.65; s <= 1.0; s += 0.05) {
       Lens lens = LensAt(*timeline, CameraOf(intro), timeline->duration * s);
+      Vector3 subject = standIns.empty() ? m.finish : standIns[0]->transform.position();
+      subject.y = 0.5f;
       EXPECT_TRUE(lens.InFrame(subject, kAspect)) << "mission " << k << " at " << s;
       EXPECT_FALSE(InsideAnySolid(*app.engine(), lens.eye)) << "mission " << k << " at " << s;
     }
-    // The suspects wait as stand-ins; the cars themselves come out later.
-    int standIns = 0;
-    for (size_t i = 0; i < intro.childCount(); ++i) standIns += intro.child(i)->name.ends_with("StandIn");
-    EXPECT_EQ(standIns, static_cast<int>(m.aiCars.size())) << k;
+    // Each suspect waits at its start and then drives off along the start of its route.
+    for (size_t i = 0; i < standIns.size(); ++i) {
+      SCOPED_TRACE("mission " + std::to_string(k) + " suspect " + std::to_string(i));
+      const GameObject& car = *gm().ai_car[static_cast<size_t>(AiCarIndex(k, static_cast<int>(i)))];
+      Vector3 start = car.transform.position();
+      Vector3 firstPoint = car.GetComponent<WaypointRoute>()->points.at(0);
+      LensAt(*timeline, CameraOf(intro), timeline->duration * 0.65);
+      EXPECT_LT((standIns[i]->transform.position() - start).Magnitude(), 0.01f) << "waiting at its start";
+      LensAt(*timeline, CameraOf(intro), timeline->duration);
+      Vector3 end = standIns[i]->transform.position();
+      EXPECT_GT((end - start).Magnitude(), 5) << "driven off";
+      Vector3 goal{m.finish.x, end.y, m.finish.z};
+      if (m.goal == MissionGoal::FinishPoint) {
+        EXPECT_GT((end - goal).Magnitude(), 4) << "short of the finish";
+      }
+      EXPECT_LT((end - firstPoint).Magnitude(), (start - firstPoint).Magnitude()) << "along its route";
+      EXPECT_NEAR(end.y, start.y, 0.01f) << "on the road";
+      EXPECT_FALSE(InsideAnySolid(*app.engine(), end + Vector3{0, 0.5f, 0}));
+    }
   }
 }
 

@@ -80,5 +80,31 @@ TEST_F(WheelTest, ReversingRollsBackAndAStandingCarDoesNotRoll) {
   EXPECT_EQ(rear->spinDegrees(), before);
 }
 
+// A stand-in of a car without a vehicle (moved by a cut-scene): its wheels roll as far as it is moved, forwards or
+// back, and not while it stands.
+TEST(WheelVisualOfAStandIn, RollsAsFarAsItsCarIsMoved) {
+  EngineFixture f;
+  GameObject* body = nullptr;
+  WheelVisual* wheel = nullptr;
+  f.buildA = [&](Engine& e) {
+    body = e.CreateObject("MissionCar1StandIn");
+    wheel = e.CreateObject("RearWheel", body)->AddComponent<WheelVisual>();
+    wheel->radius = 0.5f;
+  };
+  f.Launch();
+  Draw(f);
+  f.Frames(15);
+  body->transform.SetPosition({0, 0, 0.5f});  // half a metre ahead: one radian
+  Draw(f);
+  EXPECT_NEAR(wheel->spinDegrees(), 57.2958f, 0.05f);
+  f.Frames(15);
+  Draw(f);
+  EXPECT_NEAR(wheel->spinDegrees(), 57.2958f, 0.05f) << "standing";
+  body->transform.SetPosition({0, 0, 0});
+  f.Frames(15);
+  Draw(f);
+  EXPECT_NEAR(wheel->spinDegrees(), 0, 0.05f) << "back again";
+}
+
 }  // namespace
 }  // namespace patrol::testing

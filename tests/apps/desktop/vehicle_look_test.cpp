@@ -96,8 +96,8 @@ LampsSeen GlowingEnds(const SceneView& view, float x) {
 }
 
 // At night the traffic, the suspects and a cut-scene's stand-in of one drive with their head and tail lamps lit;
-// a player's car only with its headlights switched on. By day no lamp glows.
-TEST_F(VehicleLookTest, AtNightLampsGlowAtBothEndsUnlessAPlayersHeadlightsAreOff) {
+// a player's car only with its headlights switched on. By day only the stand-in's glow: it is ready to go.
+TEST_F(VehicleLookTest, AtNightLampsGlowAtBothEndsUnlessAPlayersHeadlightsAreOffAndByDayOnlyAStandInsDo) {
   struct Case {
     const char* name;
     const char* headlights;  // the player's car's headlights: "on", "off", or none
@@ -135,7 +135,8 @@ TEST_F(VehicleLookTest, AtNightLampsGlowAtBothEndsUnlessAPlayersHeadlightsAreOff
   SceneView day = CollectScene(*engine_);
   for (size_t i = 0; i < std::size(kCases); ++i) {
     LampsSeen seen = GlowingEnds(day, 10.0f * static_cast<float>(i));
-    EXPECT_EQ(seen.front + seen.back, 0) << kCases[i].name << " by day";
+    bool standIn = std::string(kCases[i].name).ends_with("StandIn");
+    EXPECT_EQ(seen.front + seen.back, standIn ? 4 : 0) << kCases[i].name << " by day";
   }
 }
 

@@ -76,9 +76,23 @@ void AddHeadlightPool(const GameObject& object, std::vector<DrawItem>& items) {
   }
 }
 
+// A cut-scene camera's view is kept clear of the scene's big trees: none is drawn within this many metres (along the
+// ground) of its eye, where one would fill a corner of the picture.
+constexpr float kTreeClearance = 20;
+
+bool TooNear(const GameObject& tree, const Vector3* clearAround) {
+  if (!clearAround) return false;
+  Vector3 d = tree.transform.position() - *clearAround;
+  return d.x * d.x + d.z * d.z < kTreeClearance * kTreeClearance;
+}
+
 // The scene's trees: a trunk for the tree's cylinder, and a cone of leaves for the crown's card (which turns to
-// face the screen; a cone looks the same from every side).
-bool AddTree(const GameObject& object, const Shape& s, std::vector<DrawItem>& items) {
+// face the screen; a cone looks the same from every side). None near `clearAround`, a cut-scene camera's eye.
+bool AddTree(const GameObject& object, const Shape& s, const Vector3* clearAround, std::vector<DrawItem>& items) {
+  const GameObject* tree = object.name == "Crown" ? object.parent() : &object;
+  bool treePart = (object.name == "Tree" && s.kind == ShapeKind::Cylinder) ||
+                  (object.name == "Crown" && s.kind == ShapeKind::Box && tree && tree->name == "Tree");
+  if (treePart && TooNear(*tree, clearAround)) return true;
   if (object.name == "Tree" && s.kind == ShapeKind::Cylinder) {
     Mat4 body = ShapeItem(object, s).model;  // the unit cylinder's frame
     items.push_back({ShapeKind::Cylinder,
@@ -123,12 +137,13 @@ bool AddFlock(const GameObject& object, const Shape& s, double time, std::vector
   return true;
 }
 
-void AddShapes(const GameObject& object, double time, bool night, const Vector3* eye, std::vector<DrawItem>& items) {
+void AddShapes(const GameObject& object, double time, bool night, const Vector3* eye, const Vector3* clearAround,
+               std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled() && !AddVehicleBody(object, *s, time, night, items) && !AddTree(object, *s, items) &&
+    if (s->enabled() && !AddVehicleBody(object, *s, time, night, items) && !AddTree(object, *s, clearAround, items) &&
         !AddWheel(object, *s, eye, items) && !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }
@@ -249,7 +264,10 @@ SceneView CollectScene(const Engine& engine) {
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
   const Camera* cam = ViewCamera(engine);
   Vector3 eye = cam ? cam->transform().position() : Vector3{};
-  engine.ForEachObject([&](GameObject& o) { AddShapes(o, time, view.night, cam ? &eye : nullptr, view.items); });
+  bool cutscene = cam && cam->gameObject().name == "CutsceneCamera";
+  engine.ForEachObject([&](GameObject& o) {
+    AddShapes(o, time, view.night, cam ? &eye : nullptr, cutscene ? &eye : nullptr, view.items);
+  });
   double signalTime = engine.time().time;  // the junctions' lights run on scaled time
   for (const Junction* j : Junction::Of(engine))
     if (j->lights)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
@@ -71,6 +73,32 @@ TEST_F(SceneViewTest, ActiveShapesFromTheirWorldPoseAndTheViewFromTheActiveCamer
   cam->SetActive(false);
   ViewPose framing = CollectScene(*engine_).camera;
   EXPECT_NE(framing.eye, (Vector3{0, 3, -8})) << "without a camera, a view that frames the shapes";
+}
+
+// A cut-scene camera sees past the scene's big trees near it: a tree within 20 m of its eye is left out, trunk and
+// crown, while the player's camera at the same place draws it; trees further off are drawn for both.
+TEST_F(SceneViewTest, ACutsceneCameraIsKeptClearOfTreesNearIt) {
+  GameObject* camera = nullptr;
+  Launch([&](Engine& e) {
+    for (float x : {12.0f, 40.0f}) {
+      GameObject* tree = e.CreateObject("Tree");
+      tree->transform.localPosition = {x, 4, 6};
+      tree->AddComponent<Shape>(ShapeKind::Cylinder, Vector3{3, 8, 3}, Color{0.2f, 0.4f, 0.2f, 1});
+      e.CreateObject("Crown", tree)->AddComponent<Shape>(ShapeKind::Box, Vector3{6, 5, 0.05f}, Color{0, 1, 0, 1});
+    }
+    camera = e.CreateObject("CutsceneCamera");
+    camera->transform.localPosition = {0, 12, 0};
+    camera->AddComponent<Camera>();
+  });
+  auto treePiecesAround = [&](float x) {
+    int n = 0;
+    for (const DrawItem& i : CollectScene(*engine_).items) n += std::fabs(i.model.TransformPoint({0, 0, 0}).x - x) < 4;
+    return n;
+  };
+  EXPECT_EQ(treePiecesAround(12), 0) << "the near tree is left out of the cut-scene";
+  EXPECT_EQ(treePiecesAround(40), 2) << "trunk and crown of the far one";
+  camera->name = "MainCamera";
+  EXPECT_EQ(treePiecesAround(12), 2) << "the player's camera sees every tree";
 }
 
 }  // namespace

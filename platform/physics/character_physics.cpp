@@ -28,7 +28,30 @@ void CharacterPhysics::Sync(PhysicsSystem& physics, Engine&) {
   }
 }
 
-void CharacterPhysics::BeforeStep(PhysicsSystem&, double step) {
+// Each moving body touching the character sends it sideways, away from the line the body drives along (the
+// body's right where it stands on that line), at up to the body's own speed.
+void CharacterPhysics::KnockedAside(btRigidBody& character, btCollisionWorld& world) {
+  btDispatcher& dispatcher = *world.getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m.getBody0() == &character   ? m.getBody1()
+                                     : m.getBody1() == &character ? m.getBody0()
+                                                                  : nullptr;
+    const btRigidBody* body = other ? btRigidBody::upcast(other) : nullptr;
+    if (!body || body->getInvMass() == 0 || m.getNumContacts() == 0) continue;
+    btVector3 v = body->getLinearVelocity();
+    v.setY(0);
+    const btScalar speed = v.length();
+    if (speed < CharacterTuning::kPushedSpeed) continue;
+    btVector3 side(v.z() / speed, 0, -v.x() / speed);
+    if ((character.getWorldTransform().getOrigin() - body->getWorldTransform().getOrigin()).dot(side) < 0) side = -side;
+    const btVector3 mine = character.getLinearVelocity();
+    const btScalar wanted = std::min(speed, btScalar(CharacterTuning::kAsideSpeed)), across = mine.dot(side);
+    if (across < wanted) character.setLinearVelocity(mine + side * (wanted - across));
+  }
+}
+
+void CharacterPhysics::BeforeStep(PhysicsSystem& physics, double step) {
   InputState in = Input::State().Clamped();
   btVector3 stick(in.moveX, 0, in.moveY);
   btScalar amount = std::min(btScalar(1), stick.length());
@@ -42,6 +65,7 @@ void CharacterPhysics::BeforeStep(PhysicsSystem&, double step) {
     btScalar most = CharacterTuning::kLegAcceleration * btScalar(step);
     if (change.length() > most) change *= most / change.length();
     body->setLinearVelocity(v + change);
+    KnockedAside(*body, physics.world());
     if (amount < CharacterTuning::kDeadZone) continue;
     // Heading about +y, 0 facing +z; turned towards the stick no faster than the turn rate.
     btTransform t = body->getWorldTransform();

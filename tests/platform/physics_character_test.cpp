@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/vehicle_kit.h"
 #include "tests/platform/physics_fixture.h"
 
 namespace patrol::testing {
@@ -92,41 +93,96 @@ TEST(Character, WalksRoundACornerItBrushes) {
   EXPECT_LT(f.at().x, -0.05f);  // pushed a little aside by it
 }
 
-// Walking onto a pavement over a 15 cm kerb.
-TEST(Character, StepsUpAKerb) {
-  WalkFixture f([](Engine& e) { PhysicsFixture::Fixed(e, "pavement", {0, 0.075f, 10}, {20, 0.15f, 10}, false); });
-  float standing = f.at().y;
-  f.Move(0, 1);
-  f.Run(4);
-  EXPECT_GT(f.at().z, 9);
-  EXPECT_NEAR(f.at().y, standing + 0.15f, 0.05f);
-  EXPECT_GT(f.man->transform.up().y, 0.999f);
+// Walking with the stick half into the long side of a block: it slides along the wall at the stick's pace
+// along it, and round the far corner once the wall ends, instead of sticking to it.
+TEST(Character, SlidesAlongAWallAndRoundItsCorner) {
+  WalkFixture f([](Engine& e) { PhysicsFixture::Fixed(e, "block", {3, 1, 5}, {4, 2, 10}, false); });  // x 1..5
+  f.Move(0.7071f, 0.7071f);
+  f.Run(3);
+  const Vector3 sliding = f.man->GetComponent<Rigidbody>()->velocity;
+  RecordProperty("along_wall_ms", std::to_string(sliding.z));
+  EXPECT_NEAR(sliding.z, 3 * 0.7071f, 0.15f);
+  EXPECT_NEAR(sliding.x, 0, 0.05f);  // held off by the wall, not through it
+  EXPECT_LT(f.at().x, 0.55f);
+  f.Run(5);
+  RecordProperty("x_after_8s", std::to_string(f.at().x));
+  RecordProperty("z_after_8s", std::to_string(f.at().z));
+  EXPECT_GT(f.at().z, 12);  // past the block's far end at z = 10
+  EXPECT_GT(f.at().x, 2);   // and round its corner
 }
 
-// A car driving into the standing character at 30 km/h shoves it along the ground, never up into the air.
-TEST(Character, IsPushedAsideNotLaunchedByACar) {
+// Walking onto a pavement over a kerb, square on and at an angle.
+TEST(Character, StepsUpAKerb) {
+  struct Case {
+    float height, degrees;
+  };
+  for (const Case c : {Case{0.1f, 0}, Case{0.15f, 0}, Case{0.15f, 45}}) {
+    WalkFixture f([c](Engine& e) {
+      GameObject* pavement = PhysicsFixture::Fixed(e, "pavement", {0, c.height / 2, 10}, {20, c.height, 10}, false);
+      pavement->transform.SetEulerAngles({0, c.degrees, 0});
+    });
+    float standing = f.at().y;
+    f.Move(0, 1);
+    f.Run(4);
+    EXPECT_GT(f.at().z, 9) << c.height << " m at " << c.degrees;
+    EXPECT_NEAR(f.at().y, standing + c.height, 0.05f) << c.height << " m at " << c.degrees;
+    EXPECT_GT(f.man->transform.up().y, 0.999f);
+  }
+}
+
+// Cars driving into the standing character, which they meet off their centre line: a box sliding in at 30 km/h,
+// and a car on its wheels whose driver holds 30 or 50 km/h through the contact. Each shoves the character aside
+// along the ground, never up into the air or away faster than the car drives.
+struct PushCase {
+  const char* name;
+  bool onWheels;
+  float kmh;
+};
+
+class CharacterHitByACar : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(CharacterHitByACar, IsPushedAsideNotLaunched) {
+  const PushCase& c = GetParam();
   GameObject* car = nullptr;
   WalkFixture f([&](Engine& e) {
-    car = PhysicsFixture::Body(e, "car", {-0.8f, 0.8f, -10}, ColliderShape::Box, true);
+    car = PhysicsFixture::Body(e, "car", {-0.8f, 0.8f, c.onWheels ? -30.0f : -4.0f}, ColliderShape::Box, true);
     car->GetComponent<Collider>()->size = {2, 1.5f, 4.6f};
     car->GetComponent<Rigidbody>()->mass = 1500;
+    if (c.onWheels) car->AddComponent<VehicleController>();
   });
-  float standing = f.at().y;
-  Vector3 start = f.at();
-  car->GetComponent<Rigidbody>()->velocity = {0, 0, 30 / 3.6f};
-  float highest = standing, fastest = 0;
-  for (int i = 0; i < 60 * 3; ++i) {
+  Rigidbody& body = *car->GetComponent<Rigidbody>();
+  auto* driver = car->GetComponent<VehicleController>();
+  if (driver) driver->StartEngine();
+  const float standing = f.at().y;
+  const Vector3 start = f.at();
+  if (!driver) body.velocity = {0, 0, c.kmh / 3.6f};
+  float highest = standing, fastest = 0, hitAt = 0;
+  for (int i = 0; i < 60 * 6; ++i) {
+    if (driver) driver->throttleInput = body.velocity.z * 3.6f < c.kmh ? 1.0f : 0.0f;
     f.Run(1.0 / 60);
     highest = std::max(highest, f.at().y);
     fastest = std::max(fastest, f.man->GetComponent<Rigidbody>()->velocity.Magnitude());
+    if (hitAt == 0 && Vector3::Distance(f.at(), start) > 0.05f) hitAt = body.velocity.Magnitude() * 3.6f;
   }
   const auto& events = PhysicsFixture::Events(f.man);
+  RecordProperty("car_kmh_at_contact", std::to_string(hitAt));
+  RecordProperty("lift_m", std::to_string(highest - standing));
+  RecordProperty("top_speed_ms", std::to_string(fastest));
+  RecordProperty("aside_m", std::to_string(std::fabs(f.at().x - start.x)));
+  RecordProperty("carried_m", std::to_string(f.at().z - start.z));
   EXPECT_NE(std::find(events.begin(), events.end(), "collide car"), events.end());
+  EXPECT_GT(hitAt, c.kmh - 5);                     // it was met at about the speed named
   EXPECT_GT(Vector3::Distance(f.at(), start), 1);  // shoved
+  EXPECT_GT(f.at().x - start.x, 0.5f);             // aside, away from the car's centre line
   EXPECT_LT(highest - standing, 0.3f);
-  EXPECT_LT(fastest, 12);
+  EXPECT_LT(fastest, 1.5f * c.kmh / 3.6f);
   EXPECT_GT(f.man->transform.up().y, 0.999f);  // still on its feet
 }
+
+INSTANTIATE_TEST_SUITE_P(Cars, CharacterHitByACar,
+                         ::testing::Values(PushCase{"box30kmh", false, 30}, PushCase{"driven30kmh", true, 30},
+                                           PushCase{"driven50kmh", true, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace patrol::testing

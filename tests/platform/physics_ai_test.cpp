@@ -1,4 +1,5 @@
-// AI drivers: a route driven in order at the target speed, slowing and stopping behind a car ahead, and stopping
+// AI drivers: a route driven in order at the target speed, slowing and stopping behind a car ahead (the player's
+// too), and stopping
 // for good when the driving component is disabled.
 #include <gtest/gtest.h>
 
@@ -51,22 +52,32 @@ TEST(AiDriver, DrivesItsRouteInOrderAtTheTargetSpeed) {
   EXPECT_GT(f.car->transform.up().y, 0.95f);
 }
 
+// The car ahead is another car standing in the lane, or the player's car: standing with nobody at the pedals,
+// or frozen where the game holds it (kinematic).
 TEST(AiDriver, SlowsBehindACarAheadAndStopsShortOfIt) {
-  GameObject* parked = nullptr;
-  AiFixture f([&](Engine& e) { parked = Car(e, "parked", {0, 0.8f, 40}, false); });
-  f.Run(3.5);
-  float cruising = f.speed();
-  f.Run(6);
-  EXPECT_LT(f.speed(), 0.5f);
-  float gap = parked->transform.position().z - f.car->transform.position().z;
-  EXPECT_GT(gap, 5);
-  EXPECT_LT(gap, 12);
-  EXPECT_GT(cruising, 5);
-  EXPECT_TRUE(PhysicsFixture::Events(parked).empty());
-  // The car ahead is gone: this one drives on.
-  f.engine->Destroy(parked);
-  f.Run(3);
-  EXPECT_GT(f.speed(), 5);
+  enum Ahead { Traffic, Player, PlayerFrozen };
+  for (Ahead ahead : {Traffic, Player, PlayerFrozen}) {
+    GameObject* parked = nullptr;
+    AiFixture f([&](Engine& e) {
+      parked = Car(e, "parked", {0, 0.8f, 40}, false);
+      parked->GetComponent<Rigidbody>()->isKinematic = ahead == PlayerFrozen;
+    });
+    if (ahead != Traffic) VehicleKit::SetActivePlayerVehicle(parked->GetComponent<VehicleController>());
+    f.Run(3.5);
+    float cruising = f.speed();
+    f.Run(6);
+    EXPECT_LT(f.speed(), 0.5f) << ahead;
+    float gap = parked->transform.position().z - f.car->transform.position().z;
+    EXPECT_GT(gap, 5) << ahead;
+    EXPECT_LT(gap, 12) << ahead;
+    EXPECT_GT(cruising, 5) << ahead;
+    EXPECT_TRUE(PhysicsFixture::Events(parked).empty()) << ahead;
+    // The car ahead is gone: this one drives on.
+    VehicleKit::SetActivePlayerVehicle(nullptr);
+    f.engine->Destroy(parked);
+    f.Run(3);
+    EXPECT_GT(f.speed(), 5) << ahead;
+  }
 }
 
 TEST(AiDriver, DisabledItStopsForGood) {

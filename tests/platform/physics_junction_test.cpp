@@ -1,5 +1,6 @@
-// Junction rules of the AI drivers: the light cycle, stopping at a red light and pulling away at green, giving way
-// on a side road, waiting for a car crossing from the right. (The traffic command runs a busy town as its own test.)
+// Junction rules of the AI drivers: the light cycle, stopping at a red light and pulling away at green, at amber
+// only with room to stop, giving way on a side road, waiting for a car crossing from the right. (The traffic
+// command runs a busy town as its own test.)
 #include <gtest/gtest.h>
 
 #include "platform/junction.h"
@@ -78,6 +79,32 @@ TEST(JunctionRules, StopsAtARedLightBeforeTheLineAndPullsAwayAtGreen) {
   EXPECT_GT(f.Z(f.north), 0);
   EXPECT_GT(f.Speed(f.north), 5);
   EXPECT_TRUE(PhysicsFixture::Events(f.north).empty());
+}
+
+// The light turns amber as the car comes up to it at 10 m/s: with room to stop at 5 m/s^2 (10 m) it stops at the
+// line; too close to stop comfortably it goes on through.
+TEST(JunctionRules, AmberStopsACarWithRoomToStopAndLetsACloserOneGo) {
+  struct Case {
+    float room;  // metres from its front bumper to the stop line when the light changes
+    bool stops;
+  };
+  for (const Case c : {Case{25, true}, Case{6, false}}) {
+    JunctionFixture f;
+    f.Launch([&](Engine& e) { f.Build(e, true); });
+    const float line = -12 - 2.5f;  // where its centre stands with the front bumper on the line
+    while (f.Z(f.north) < line - c.room) f.Run(1.0 / 60);
+    ASSERT_GT(f.Speed(f.north), 9) << c.room;
+    f.junction->cycleOffset = f.junction->greenSeconds - float(f.engine->time().time);  // amber from now
+    f.Run(8);  // amber, then red
+    if (c.stops) {
+      EXPECT_LT(f.Speed(f.north), 0.3f) << c.room;
+      EXPECT_LT(f.Z(f.north), line + 0.3f) << c.room;
+      EXPECT_GT(f.Z(f.north), line - 8) << c.room;
+    } else {
+      EXPECT_GT(f.Z(f.north), 12) << c.room;  // through and out of the junction
+    }
+    EXPECT_TRUE(PhysicsFixture::Events(f.north).empty()) << c.room;
+  }
 }
 
 TEST(JunctionRules, SideRoadGivesWayToTheMainRoadThenGoes) {

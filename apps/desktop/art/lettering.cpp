@@ -32,8 +32,15 @@ const Glyph* Find(char letter) {
 
 bool CanLetter(char letter) { return Find(letter) != nullptr; }
 
-void Lettering(ArtMesh& m, const Frame& f, Vector3 centre, float height, const std::string& text, Color color,
+void Lettering(ArtMesh& m, const Frame& frame, Vector3 centre, float height, const std::string& text, Color color,
                float glow) {
+  // On a face of a mirrored frame (a building across the street) the letters run the other way along it, so that
+  // they read left to right from the face's side too.
+  Frame f = frame;
+  if (f.along.x * f.out.z - f.along.z * f.out.x < 0) {
+    f.along = f.along * -1;
+    centre.x = -centre.x;
+  }
   float cell = height / 5;
   float width = cell * (4 * static_cast<float>(text.size()) - 1);
   float left = centre.x - width / 2, top = centre.y + height / 2, z = centre.z;

@@ -62,5 +62,39 @@ TEST(Lettering, BarsForKnownLettersCentredOnTheSign) {
     for (const char* c = word; *c; ++c) EXPECT_TRUE(art::CanLetter(*c)) << word << ": " << *c;
 }
 
+// An "L" on a sign reads the right way round from the face's side, in plain and mirrored frames (buildings on either
+// side of a street) turned every way: its upright stands on the reader's left.
+TEST(Lettering, ReadsLeftToRightFromTheFacesSideInEveryFrame) {
+  struct Case {
+    const char* what;
+    Vector3 along, out;
+  };
+  const Case kCases[] = {{"plain", {1, 0, 0}, {0, 0, 1}},
+                         {"mirrored", {-1, 0, 0}, {0, 0, 1}},
+                         {"plain, turned", {0, 0, 1}, {-1, 0, 0}},
+                         {"mirrored, turned", {0, 0, -1}, {-1, 0, 0}},
+                         {"plain, reversed", {-1, 0, 0}, {0, 0, -1}}};
+  for (const Case& c : kCases) {
+    art::ArtMesh m;
+    art::Lettering(m, art::Frame{{5, 0, 5}, c.along, c.out}, {0.4f, 2, 0}, 0.5f, "L", {1, 1, 1, 1});
+    ASSERT_FALSE(m.empty()) << c.what;
+    Vector3 right{c.out.z, 0, -c.out.x};  // the reader faces the sign, looking along `out`
+    float top = 0, foot = 0;              // the mean place across of the top row's corners, and of the foot's
+    int nTop = 0, nFoot = 0;
+    for (size_t v = 0; v < m.vertices.size(); v += art::kArtVertexFloats) {
+      Vector3 p{m.vertices[v], m.vertices[v + 1], m.vertices[v + 2]};
+      float across = Vector3::Dot(p, right);
+      if (p.y > 2.2f) top += across, ++nTop;
+      if (p.y < 1.8f) foot += across, ++nFoot;
+    }
+    ASSERT_GT(nTop, 0) << c.what;
+    ASSERT_GT(nFoot, 0) << c.what;
+    EXPECT_LT(top / nTop, foot / nFoot - 0.05f) << c.what << ": the upright on the left";
+    Vector3 middle = (m.lo + m.hi) * 0.5f;
+    Vector3 expected = Vector3{5, 0, 5} + c.along * 0.4f;
+    EXPECT_NEAR(Vector3::Dot(middle - expected, right), 0, 1e-3f) << c.what << ": centred where it was asked";
+  }
+}
+
 }  // namespace
 }  // namespace patrol::desktop

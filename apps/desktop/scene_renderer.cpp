@@ -12,6 +12,7 @@
 #include "apps/desktop/sky_drawer.h"
 #include "apps/desktop/sun_shadow.h"
 #include "apps/desktop/meshes.h"
+#include "apps/desktop/shape_instances.h"
 #include "platform/log.h"
 
 namespace patrol::desktop {
@@ -20,14 +21,20 @@ namespace {
 const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 out vec3 vWorld;
+flat out vec4 vColor;
+flat out int vEmissive;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vec3 n = uNormal * aNormal;
+  vColor = aColor;
+  vEmissive = aEmissive > 0.5 ? 1 : 0;
+  vec3 n = aNormalMatrix * aNormal;
   float len = length(n);
   Lighting(world.xyz, len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0));
   gl_Position = uViewProj * world;
@@ -36,34 +43,46 @@ void main() {
 
 const char* kShapeFragment = R"(
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform int uEmissive;
+flat in vec4 vColor;
+flat in int vEmissive;
 out vec4 fragColor;
 void main() {
-  vec3 color = uEmissive == 0 ? uColor.rgb * Light() : min(uColor.rgb * 1.25, vec3(1.0));
-  fragColor = vec4(Fogged(color, vWorld, uEmissive != 0 ? 0.5 : 1.0), uColor.a);
+  vec3 color = vEmissive == 0 ? vColor.rgb * Light() : min(vColor.rgb * 1.25, vec3(1.0));
+  fragColor = vec4(Fogged(color, vWorld, vEmissive != 0 ? 0.5 : 1.0), vColor.a);
 }
 )";
 
-constexpr float kShadowReach = 60;
-constexpr double kShadowRedraw = 0.025;  // seconds: sooner than this after the last, the shadow picture is kept  //
-                                         // metres either side of the middle of the sun's shadow square
+// The depth of the shapes the sun sees.
+const char* kShapeDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uMatrix;
+void main() { gl_Position = uMatrix * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kShapeDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr float kShadowReach = 60;       // metres either side of the middle of the sun's shadow square
+constexpr double kShadowRedraw = 0.025;  // seconds: sooner than this after the last, the shadow picture is kept
 
 int U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-// The cofactor matrix of the model's 3x3 part turns normals the right way even when a scale is zero (a flat plane).
-// Returns whether the model mirrors (a negative scale), which turns its faces' winding over.
-bool NormalMatrix(const Mat4& m, float out[9]) {
-  Vector3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
-      c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
-  float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0 ? -1.0f : 1.0f;
-  Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign, Vector3::Cross(a, b) * sign};
-  for (int i = 0; i < 3; ++i) {
-    out[i * 3] = cols[i].x;
-    out[i * 3 + 1] = cols[i].y;
-    out[i * 3 + 2] = cols[i].z;
-  }
-  return sign < 0;
+// Whether the item casts a shadow worth drawing into the sun's picture `sun`: solid, standing up from the ground,
+// not too small to see, and inside the picture's square.
+bool CastsShadow(const DrawItem& item, const Mat4& sun) {
+  if (item.emissive || item.color.a < 0.999f || item.kind == ShapeKind::Plane) return false;
+  const Mat4& w = item.model;
+  if (std::fabs(w.at(1, 0)) + std::fabs(w.at(1, 1)) + std::fabs(w.at(1, 2)) < 0.3f) return false;  // flat on the ground
+  float reach = 0;
+  for (int c = 0; c < 3; ++c) reach = std::max(reach, Vector3{w.at(0, c), w.at(1, c), w.at(2, c)}.Magnitude());
+  if (reach < 0.5f) return false;  // small pieces (lamps, rims, crows) cast shadows too small to see
+  Mat4 m = sun * w;
+  Vector3 c = m.TransformPoint({0, 0, 0});
+  Vector3 corner = m.TransformPoint({0.5f, 0.5f, 0.5f}) - c;
+  float r = corner.Magnitude() + 0.01f;
+  return std::fabs(c.x) <= 1 + r && std::fabs(c.y) <= 1 + r;  // else outside the shadow's square
 }
 
 }  // namespace
@@ -73,29 +92,37 @@ SceneRenderer::SceneRenderer() {
                               WithLighting(kLightingFragmentGlsl, kShapeFragment).c_str());
   sky_ = std::make_unique<SkyDrawer>();
   town_ = std::make_unique<art::TownDrawer>();
+  shapeDepthProgram_ = LinkProgram(kShapeDepthVertex, kShapeDepthFragment);
   for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
     MeshData data = MakeMesh(static_cast<ShapeKind>(k));
-    Mesh& m = meshes_[k];
+    ShapeMesh& m = meshes_[static_cast<size_t>(k)];
     UploadIndexedMesh(data.vertices, data.indices, m.vao, m.vbo, m.ebo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    for (int a = kInstanceModel; a <= kInstanceGlow; ++a) {
+      glEnableVertexAttribArray(static_cast<unsigned>(a));
+      glVertexAttribDivisor(static_cast<unsigned>(a), 1);
+    }
     m.indexCount = static_cast<int>(data.indices.size());
   }
+  instances_ = std::make_unique<ShapeInstances>();
+  shadowInstances_ = std::make_unique<ShapeInstances>();
   glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (Mesh& m : meshes_) {
+  for (ShapeMesh& m : meshes_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
     glDeleteVertexArrays(1, &m.vao);
   }
   if (shapeProgram_) glDeleteProgram(shapeProgram_);
+  if (shapeDepthProgram_) glDeleteProgram(shapeDepthProgram_);
 }
 
-bool SceneRenderer::ok() const { return shapeProgram_ != 0 && sky_->ok(); }
+bool SceneRenderer::ok() const { return shapeProgram_ != 0 && shapeDepthProgram_ != 0 && sky_->ok(); }
 
 void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glViewport(0, 0, width, height);
@@ -153,59 +180,47 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   unsigned p = shadow_->program();
   int matrix = U(p, "uMatrix");
   town_->DrawDepth(use.matrix, matrix);
-  int bound = -1;
-  for (const DrawItem& item : view.items) {
-    if (item.emissive || item.color.a < 0.999f || item.kind == ShapeKind::Plane) continue;
-    const Mat4& w = item.model;
-    if (std::fabs(w.at(1, 0)) + std::fabs(w.at(1, 1)) + std::fabs(w.at(1, 2)) < 0.3f) continue;  // flat on the ground
-    float reach = 0;
-    for (int c = 0; c < 3; ++c) reach = std::max(reach, Vector3{w.at(0, c), w.at(1, c), w.at(2, c)}.Magnitude());
-    if (reach < 0.5f) continue;  // small pieces (lamps, rims, crows) cast shadows too small to see
-    Mat4 m = use.matrix * w;
-    Vector3 c = m.TransformPoint({0, 0, 0});
-    Vector3 corner = m.TransformPoint({0.5f, 0.5f, 0.5f}) - c;
-    float r = corner.Magnitude() + 0.01f;
-    if (std::fabs(c.x) > 1 + r || std::fabs(c.y) > 1 + r) continue;  // outside the shadow's square
-    int k = static_cast<int>(item.kind);
-    if (k != bound) glBindVertexArray(meshes_[k].vao);
-    bound = k;
-    glUniformMatrix4fv(matrix, 1, GL_FALSE, m.m);
-    glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  std::vector<const DrawItem*> casters;
+  for (const DrawItem& item : view.items)
+    if (CastsShadow(item, use.matrix)) casters.push_back(&item);
+  std::stable_sort(casters.begin(), casters.end(), [](auto* a, auto* b) { return a->kind < b->kind; });
+  shadowInstances_->Fill(casters);
+  glUseProgram(shapeDepthProgram_);
+  glUniformMatrix4fv(U(shapeDepthProgram_, "uMatrix"), 1, GL_FALSE, use.matrix.m);
+  shadowInstances_->Draw(meshes_, false);
   shadow_->End(width, height);
   shadow_->Bind(use.unit);
   return use;
 }
 
 void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent) {
-  unsigned p = shapeProgram_;
-  glUseProgram(p);
-  glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  SetLighting(p, view, shadow);
-  int model = U(p, "uModel"), normal = U(p, "uNormal"), color = U(p, "uColor"), emissive = U(p, "uEmissive");
-  // Solid shapes near to far, so that hidden pixels are not worked out; see-through ones far to near, to blend.
-  std::vector<std::pair<float, const DrawItem*>> order;
+  // Solid shapes by mesh and winding, near to far in each, so that hidden pixels are not worked out; see-through
+  // ones far to near, to blend.
+  struct Entry {
+    int group;
+    float key;
+    const DrawItem* item;
+  };
+  std::vector<Entry> order;
   for (const DrawItem& item : view.items) {
     if ((item.color.a < 0.999f) != transparent) continue;
     Vector3 centre = item.model.TransformPoint({0, 0, 0}) - view.camera.eye;
     float d = Vector3::Dot(centre, centre);
-    order.push_back({transparent ? -d : d, &item});
+    int group = transparent ? 0 : static_cast<int>(item.kind) * 2 + (Mirrors(item.model) ? 1 : 0);
+    order.push_back({group, transparent ? -d : d, &item});
   }
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  int bound = -1;
-  for (const auto& [distance, item] : order) {
-    int k = static_cast<int>(item->kind);
-    if (k != bound) glBindVertexArray(meshes_[k].vao);
-    bound = k;
-    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.m);
-    float n[9];
-    bool mirrored = NormalMatrix(item->model, n);
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
-    glUniformMatrix3fv(normal, 1, GL_FALSE, n);
-    glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
-    glUniform1i(emissive, item->emissive ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  if (order.empty()) return;
+  std::sort(order.begin(), order.end(),
+            [](const Entry& a, const Entry& b) { return a.group != b.group ? a.group < b.group : a.key < b.key; });
+  std::vector<const DrawItem*> items;
+  items.reserve(order.size());
+  for (const Entry& e : order) items.push_back(e.item);
+  instances_->Fill(items);
+  unsigned p = shapeProgram_;
+  glUseProgram(p);
+  glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  SetLighting(p, view, shadow);
+  instances_->Draw(meshes_, true);
 }
 
 }  // namespace patrol::desktop

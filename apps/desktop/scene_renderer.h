@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "apps/desktop/scene_view.h"
+#include "apps/desktop/shape_instances.h"
 
 namespace patrol::desktop::art {
 class TownDrawer;
@@ -27,16 +28,13 @@ class SceneRenderer {
   void Draw(const SceneView& view, int width, int height);
 
  private:
-  struct Mesh {
-    unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0;
-  };
   // The sun's shadow of the town and the solid shapes; off when there is no sun or the quality level has none.
   ShadowUse DrawShadow(const SceneView& view, int width, int height);
   void DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent);
 
-  unsigned shapeProgram_ = 0;
-  std::array<Mesh, kShapeKindCount> meshes_{};
+  unsigned shapeProgram_ = 0, shapeDepthProgram_ = 0;
+  ShapeMeshes meshes_{};
+  std::unique_ptr<ShapeInstances> instances_, shadowInstances_;
   std::unique_ptr<SkyDrawer> sky_;
   std::unique_ptr<SunShadow> shadow_;
   double shadowTime_ = -1;  // the view time the shadow picture was drawn at; -1: never

@@ -10,15 +10,11 @@
 namespace patrol::desktop {
 namespace {
 
-// The depth of what the sun sees; the town's night-only pools (glow above 1.5) cast nothing.
+// The depth of what the sun sees.
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in float aGlow;
 uniform mat4 uMatrix;
-void main() {
-  gl_Position = uMatrix * vec4(aPosition, 1.0);
-  if (aGlow > 1.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-}
+void main() { gl_Position = uMatrix * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core

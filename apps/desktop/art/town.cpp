@@ -238,8 +238,8 @@ class TownBuilder {
     for (int k = 0; k < 4; ++k) {
       Vector3 out = kFourWays[k];
       Vector3 along{out.z, 0, out.x};
-      Frame f{out * (g + 250), along, out};
-      Box(At(out * (g + 10)), f, {0, -0.05f, 0}, {2 * g + 1000, 0.1f, 500}, kFar);
+      Frame f{out * (g + kTownSkirt / 2), along, out};
+      Box(At(out * (g + 10)), f, {0, -0.05f, 0}, {2 * g + 2 * kTownSkirt, 0.1f, kTownSkirt}, kFar);
       for (float s = -g - 40; s <= g + 40; s += 45) {
         unsigned seed = Hash(s, static_cast<float>(k));
         Vector3 base = out * (g + 10 + static_cast<float>(seed % 20)) + along * s;
@@ -256,5 +256,18 @@ class TownBuilder {
 }  // namespace
 
 TownPieces BuildTown(const TownPlan& plan) { return TownBuilder(plan).Build(); }
+
+size_t NightOnlyLast(ArtMesh& mesh) {
+  auto nightOnly = [&](uint32_t index) { return mesh.vertices[index * kArtVertexFloats + 9] > kOnlyAtNight - 0.5f; };
+  std::vector<uint32_t> day, night;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    std::vector<uint32_t>& to = nightOnly(mesh.indices[i]) ? night : day;
+    to.insert(to.end(), mesh.indices.begin() + static_cast<long>(i), mesh.indices.begin() + static_cast<long>(i) + 3);
+  }
+  size_t dayCount = day.size();
+  day.insert(day.end(), night.begin(), night.end());
+  mesh.indices = std::move(day);
+  return dayCount;
+}
 
 }  // namespace patrol::desktop::art

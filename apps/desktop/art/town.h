@@ -19,9 +19,17 @@ struct TownPlan : town::StreetPlan {
   bool detailed = true;  // false on the lowest quality level: no lamp pools, benches, hydrants, bins, small trees
 };
 
-// The town in pieces of one square of `kTownCell` metres each, so that pieces out of view are not drawn.
-inline constexpr float kTownCell = 100;
+// The town in pieces of one square of `kTownCell` metres each, so that pieces out of view are not drawn (smaller
+// pieces leave more out, and each costs a draw).
+inline constexpr float kTownCell = 40;
 using TownPieces = std::map<std::pair<int, int>, ArtMesh>;
 TownPieces BuildTown(const TownPlan& plan);
+
+// Metres of grass skirt round the ground's edge, under the hills, out to the country beyond.
+inline constexpr float kTownSkirt = 500;
+
+// Puts the mesh's triangles seen only at night (the lamp pools) after all others, keeping each part's order;
+// returns how many indices the others take, all a day's drawing needs.
+size_t NightOnlyLast(ArtMesh& mesh);
 
 }  // namespace patrol::desktop::art

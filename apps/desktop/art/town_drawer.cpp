@@ -14,7 +14,6 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
-uniform int uNight;
 out vec3 vWorld;
 out vec3 vColor;
 out float vGlow;
@@ -24,7 +23,6 @@ void main() {
   vGlow = aGlow;
   Lighting(aPosition, normalize(aNormal));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
-  if (aGlow > 1.5 && uNight == 0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // night light by day: out of view
 }
 )";
 
@@ -91,7 +89,8 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
   builtDetailed_ = plan.detailed;
   for (auto& [cell, mesh] : BuildTown(plan)) {
     if (mesh.empty()) continue;
-    Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), mesh.lo, mesh.hi};
+    int dayCount = static_cast<int>(NightOnlyLast(mesh));
+    Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), dayCount, mesh.lo, mesh.hi};
     UploadIndexedMesh(mesh.vertices, mesh.indices, p.vao, p.vbo, p.ebo);
     constexpr int kStride = kArtVertexFloats * sizeof(float);
     const int sizes[] = {3, 3, 3, 1};
@@ -115,9 +114,9 @@ void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform) {
   if (builtFor_.empty()) return;
   glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, sunView.m);
   for (const Piece& piece : pieces_) {
-    if (OutOfView(sunView, piece.lo, piece.hi)) continue;
+    if (piece.dayCount == 0 || OutOfView(sunView, piece.lo, piece.hi)) continue;
     glBindVertexArray(piece.vao);
-    glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, piece.dayCount, GL_UNSIGNED_INT, nullptr);
   }
 }
 
@@ -131,9 +130,10 @@ void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowU
   SetLighting(p, view, shadow);
   glFrontFace(GL_CW);  // the view turns the world's handedness over
   for (const Piece& piece : pieces_) {
-    if (OutOfView(viewProj, piece.lo, piece.hi)) continue;
+    int count = view.night ? piece.indexCount : piece.dayCount;  // the lamp pools only at night
+    if (count == 0 || OutOfView(viewProj, piece.lo, piece.hi)) continue;
     glBindVertexArray(piece.vao);
-    glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   }
 }
 

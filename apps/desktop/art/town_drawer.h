@@ -25,7 +25,7 @@ class TownDrawer {
  private:
   struct Piece {
     unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0;
+    int indexCount = 0, dayCount = 0;  // all indices; those drawn by day, before the lamp pools'
     Vector3 lo, hi;
   };
   void Rebuild(const TownPlan& plan);

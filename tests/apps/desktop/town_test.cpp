@@ -2,6 +2,7 @@
 // every face is wound to face out, the buildings have windows that glow at night, and the night is read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -119,6 +120,30 @@ TEST_F(TownTest, TheLowestQualityLevelLeavesTheSmallThingsOut) {
   EXPECT_EQ(Vertices(lean, 1.5f), 0u) << "no lamp pools";
   EXPECT_LT(Vertices(lean, -1), Vertices(full, -1));
   EXPECT_GT(Vertices(lean, 0.5f), 0u) << "the windows still glow";
+}
+
+// By day the drawing stops before the lamp pools: every triangle before the day's count is seen by day, every one
+// after it only at night, and no triangle is lost or changed.
+TEST_F(TownTest, TheLampPoolsComeLastSoThatTheDayLeavesThemOut) {
+  size_t nightTriangles = 0;
+  for (auto& [cell, mesh] : art::BuildTown(plan)) {
+    auto triangles = [&] {
+      std::multiset<std::array<uint32_t, 3>> all;
+      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        all.insert({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+      return all;
+    };
+    auto before = triangles();
+    size_t day = art::NightOnlyLast(mesh);
+    EXPECT_EQ(triangles(), before);
+    ASSERT_EQ(day % 3, 0u);
+    for (size_t i = 0; i < mesh.indices.size(); ++i) {
+      bool nightOnly = mesh.vertices[mesh.indices[i] * kArtVertexFloats + 9] > 1.5f;
+      EXPECT_EQ(nightOnly, i >= day) << "index " << i << " of " << mesh.indices.size() << ", day part " << day;
+    }
+    nightTriangles += (mesh.indices.size() - day) / 3;
+  }
+  EXPECT_GT(nightTriangles, 100u);
 }
 
 TEST(TownBuildings, EachKindHasLitWindowsAndOutwardFacesInATurnedFrame) {

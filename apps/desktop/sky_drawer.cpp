@@ -11,26 +11,17 @@
 namespace patrol::desktop {
 namespace {
 
-// The dome on a coarse grid over the screen: each grid point's view ray picks a colour between the horizon and the
-// sky, with the sun's glow, and the pixels blend between them (cheap on a software renderer).
+// The dome on a coarse grid over the screen: each pixel's view ray (interpolated exactly, it is linear across the
+// screen) picks a colour between the horizon and the sky, with the sun's glow.
 const char* kDomeVertex = R"(#version 330 core
 layout(location = 0) in vec2 aScreen;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec2 uTanHalf;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform int uSunOn;
-uniform vec3 uSunDirection;
-out vec3 vColor;
+out vec3 vRay;
 void main() {
-  vec3 ray = normalize(uForward + uRight * aScreen.x * uTanHalf.x + uUp * aScreen.y * uTanHalf.y);
-  float up = clamp(ray.y, 0.0, 1.0);
-  vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
-  if (ray.y < 0.0) color = uHorizon * 0.9;
-  if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
-  vColor = color;
+  vRay = uForward + uRight * aScreen.x * uTanHalf.x + uUp * aScreen.y * uTanHalf.y;
   gl_Position = vec4(aScreen, 0.99999, 1.0);  // at the far plane: drawn only where no shape is
 }
 )";
@@ -42,9 +33,20 @@ void main() { fragColor = vColor; }
 )";
 
 const char* kDomeFragment = R"(#version 330 core
-in vec3 vColor;
+in vec3 vRay;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+  vec3 ray = normalize(vRay);
+  float up = clamp(ray.y, 0.0, 1.0);
+  vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
+  if (ray.y < 0.0) color = uHorizon * 0.9;
+  if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
+  fragColor = vec4(color, 1.0);
+}
 )";
 
 // Things in the sky, placed by their direction from the eye, turned `uTurn` radians round the vertical.
@@ -66,7 +68,7 @@ void main() {
 }
 )";
 
-constexpr int kDomeColumns = 48, kDomeRows = 32;
+constexpr int kDomeColumns = 16, kDomeRows = 12;
 
 void Upload(const art::SkyMesh& mesh, bool indexed, unsigned& vao, unsigned& vbo, unsigned& ebo, int& count) {
   static const std::vector<uint32_t> kNone;
@@ -82,6 +84,37 @@ void Upload(const art::SkyMesh& mesh, bool indexed, unsigned& vao, unsigned& vbo
 
 }  // namespace
 
+std::vector<bool> DomeCellsShown(const ViewPose& camera, float aspect, float groundReach, int columns, int rows) {
+  std::vector<bool> shown(static_cast<size_t>(columns * rows), true);
+  if (groundReach <= 0 || camera.eye.y <= 0) return shown;
+  Vector3 right = camera.rotation * Vector3{1, 0, 0}, up = camera.rotation * Vector3{0, 1, 0},
+          forward = camera.rotation * Vector3{0, 0, 1};
+  float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+  // Whether the ground hides the sky at each corner of the grid.
+  std::vector<bool> hidden(static_cast<size_t>((columns + 1) * (rows + 1)));
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= columns; ++c) {
+      float x = -1 + 2.0f * static_cast<float>(c) / static_cast<float>(columns);
+      float y = -1 + 2.0f * static_cast<float>(r) / static_cast<float>(rows);
+      Vector3 ray = (forward + right * (x * tanHalf * aspect) + up * (y * tanHalf)).Normalized();
+      if (ray.y >= -1e-4f) continue;
+      float along = camera.eye.y / -ray.y;
+      Vector3 ground = camera.eye + ray * along;
+      float depth = along * Vector3::Dot(ray, forward);  // in front of the near plane and short of the far one
+      hidden[static_cast<size_t>(r * (columns + 1) + c)] =
+          depth > camera.nearClip * 2 && depth < camera.farClip * 0.95f && std::fabs(ground.x) < groundReach &&
+          std::fabs(ground.z) < groundReach;
+    }
+  // The ground under a cell is the four-sided patch its corners' rays meet, and wholly inside the square (and the
+  // far plane) when they are.
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      size_t a = static_cast<size_t>(r * (columns + 1) + c), b = a + static_cast<size_t>(columns) + 1;
+      shown[static_cast<size_t>(r * columns + c)] = !(hidden[a] && hidden[a + 1] && hidden[b] && hidden[b + 1]);
+    }
+  return shown;
+}
+
 float CloudDrift(double time) { return static_cast<float>(std::fmod(time * 0.35, 360.0)); }
 
 SkyDrawer::SkyDrawer() {
@@ -93,11 +126,6 @@ SkyDrawer::SkyDrawer() {
     for (int c = 0; c <= kDomeColumns; ++c) {
       points.push_back(-1 + 2.0f * c / kDomeColumns);
       points.push_back(-1 + 2.0f * r / kDomeRows);
-    }
-  for (uint32_t r = 0; r < kDomeRows; ++r)
-    for (uint32_t c = 0; c < kDomeColumns; ++c) {
-      uint32_t a = r * (kDomeColumns + 1) + c, b = a + kDomeColumns + 1;
-      indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
   UploadIndexedMesh(points, indices, dome_.vao, dome_.vbo, dome_.ebo);
   glEnableVertexAttribArray(0);
@@ -134,8 +162,21 @@ void SkyDrawer::DrawDome(const SceneView& view, float aspect) {
   set3("uHorizon", {horizon.r, horizon.g, horizon.b});
   glUniform1i(glGetUniformLocation(p, "uSunOn"), view.sunOn ? 1 : 0);
   set3("uSunDirection", view.sunDirection.Normalized());
+  // Only the cells that may show sky: the ground hides much of the screen, and every pixel tested costs.
+  float reach = view.town.streets.empty() ? 0 : view.town.groundHalf + art::kTownSkirt - 20;
+  std::vector<bool> shown = DomeCellsShown(cam, aspect, reach, kDomeColumns, kDomeRows);
+  domeIndices_.clear();
+  for (uint32_t r = 0; r < kDomeRows; ++r)
+    for (uint32_t c = 0; c < kDomeColumns; ++c) {
+      if (!shown[r * kDomeColumns + c]) continue;
+      uint32_t a = r * (kDomeColumns + 1) + c, b = a + kDomeColumns + 1;
+      domeIndices_.insert(domeIndices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+  if (domeIndices_.empty()) return;
   glBindVertexArray(dome_.vao);
-  glDrawElements(GL_TRIANGLES, dome_.count, GL_UNSIGNED_INT, nullptr);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(domeIndices_.size() * sizeof(uint32_t)), domeIndices_.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<int>(domeIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void SkyDrawer::DrawThings(const Mesh& mesh, bool points, float turnDegrees, Vector3 tint) {

@@ -128,5 +128,65 @@ TEST(Sky, CloudsDrift) {
   EXPECT_LT(CloudDrift(1) - CloudDrift(0), 1) << "but slowly";
 }
 
+// The sky's dome is drawn only where it may show: the cells the ground hides are left out, and only those.
+TEST(Sky, DomeLeavesOutOnlyTheCellsTheGroundHides) {
+  constexpr int kColumns = 16, kRows = 12;
+  constexpr float kAspect = 16.0f / 9, kReach = 780;
+  auto shownAt = [](const std::vector<bool>& shown, int row) {
+    int n = 0;
+    for (int c = 0; c < kColumns; ++c) n += shown[static_cast<size_t>(row * kColumns + c)];
+    return n;
+  };
+  struct Case {
+    const char* what;
+    ViewPose camera;
+    float reach;
+    int bottomShown, topShown, allShown;  // -1: any
+  };
+  const Case kCases[] = {
+      {"no ground", Chase({0, 3, 0}, 0, 8), 0, kColumns, kColumns, kColumns * kRows},
+      {"chase camera in the town", Chase({3, 3, -40}, 0, 8), kReach, 0, kColumns, -1},
+      {"looking up", Chase({3, 3, -40}, 0, -70), kReach, kColumns, kColumns, kColumns * kRows},
+      {"high over the town looking down", Chase({0, 120, 0}, 30, 60), kReach, 0, 0, 0},
+      {"below the ground", Chase({0, -1, 0}, 0, 8), kReach, kColumns, kColumns, kColumns * kRows},
+      {"the ground nearer than the near plane", Chase({0, 0.1f, 0}, 0, 89), kReach, kColumns, kColumns,
+       kColumns * kRows},
+  };
+  for (const Case& c : kCases) {
+    std::vector<bool> shown = DomeCellsShown(c.camera, kAspect, c.reach, kColumns, kRows);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kColumns * kRows)) << c.what;
+    EXPECT_EQ(shownAt(shown, 0), c.bottomShown) << c.what;
+    EXPECT_EQ(shownAt(shown, kRows - 1), c.topShown) << c.what;
+    int all = 0;
+    for (bool s : shown) all += s;
+    if (c.allShown >= 0) {
+      EXPECT_EQ(all, c.allShown) << c.what;
+    }
+  }
+  // At the edge of the ground, looking out: the ground ends short of the horizon, so the cells just under it show.
+  ViewPose edge = Chase({770, 2, 0}, 90, 0);
+  std::vector<bool> out = DomeCellsShown(edge, kAspect, kReach, kColumns, kRows);
+  EXPECT_EQ(shownAt(out, 0), 0);
+  EXPECT_EQ(shownAt(out, kRows / 2 - 1), kColumns) << "the row just under the horizon";
+  std::vector<bool> in = DomeCellsShown(Chase({0, 2, 0}, 90, 0), kAspect, kReach, kColumns, kRows);
+  EXPECT_EQ(shownAt(in, kRows / 2 - 2), 0) << "from the middle the ground reaches further";
+  // Every cell left out has ground under its middle, inside the reach.
+  for (const ViewPose& pose : {Chase({3, 3, -40}, 0, 8), Chase({200, 30, 100}, 120, 25), edge}) {
+    std::vector<bool> shown = DomeCellsShown(pose, kAspect, kReach, kColumns, kRows);
+    float tanHalf = std::tan(pose.fieldOfView * kDegToRad * 0.5f);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        if (shown[static_cast<size_t>(r * kColumns + c)]) continue;
+        float x = -1 + (2.0f * static_cast<float>(c) + 1) / kColumns,
+              y = -1 + (2.0f * static_cast<float>(r) + 1) / kRows;
+        Vector3 ray = (pose.rotation * Vector3{x * tanHalf * kAspect, y * tanHalf, 1}).Normalized();
+        ASSERT_LT(ray.y, 0) << r << " " << c;
+        Vector3 ground = pose.eye + ray * (pose.eye.y / -ray.y);
+        EXPECT_LT(std::fabs(ground.x), kReach) << r << " " << c;
+        EXPECT_LT(std::fabs(ground.z), kReach) << r << " " << c;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace patrol::desktop

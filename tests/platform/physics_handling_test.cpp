@@ -1,6 +1,6 @@
 // How the player's car handles, in numbers: a straight line held with no input, the stopping distance from
 // 80 km/h, the turning circle at 20 and 60 km/h, the roll in a hard turn, a handbrake slide and its recovery, and
-// staying on its wheels over a kerb and when rammed from the side.
+// staying on its wheels over a kerb, when rammed from the side and when ramming a car.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -175,6 +175,7 @@ TEST(Handling, StaysOnItsWheelsOverAKerbAndWhenRammed) {
     f.Run(1.0 / 60);
     worst = std::min(worst, f.car->transform.up().y);
   }
+  RecordProperty("kerb_worst_tilt_deg", std::to_string(std::acos(worst) * kRadToDeg));
   EXPECT_GT(f.car->transform.position().z, 45);  // over the kerb
   EXPECT_GT(worst, 0.9f);
   // Rammed square on its side at 40 km/h.
@@ -189,9 +190,42 @@ TEST(Handling, StaysOnItsWheelsOverAKerbAndWhenRammed) {
     f.Run(1.0 / 60);
     worst = std::min(worst, f.car->transform.up().y);
   }
+  RecordProperty("rammed_worst_tilt_deg", std::to_string(std::acos(worst) * kRadToDeg));
   EXPECT_FALSE(PhysicsFixture::Events(f.car).empty());  // it was hit
   EXPECT_GT(worst, 0.8f);
   EXPECT_GT(f.car->transform.up().y, 0.98f);  // and back on its wheels
+}
+
+// Ramming: flat out into the back corner of a car standing in the road (half its width across the player's
+// bonnet), as when stopping a suspect. Neither car tips over, and the player's car drives on.
+TEST(Handling, StaysOnItsWheelsRammingACar) {
+  GameObject* target = nullptr;
+  HandlingFixture f([&](Engine& e) {
+    target = e.CreateObject("target");
+    target->transform.localPosition = {1, 0.8f, 150};
+    target->AddComponent<Rigidbody>()->mass = 1200;
+    target->AddComponent<Collider>(ColliderShape::Box)->size = {1.9f, 1.4f, 4.4f};
+    target->AddComponent<VehicleController>();
+    target->AddComponent<ContactLog>();
+  });
+  Input::State().throttle = 1;
+  float worst = 1, worstTarget = 1, kmh = 0;
+  for (int i = 0; i < 60 * 12; ++i) {
+    f.Run(1.0 / 60);
+    if (PhysicsFixture::Events(f.car).size() < 1) kmh = f.speed() * 3.6f;
+    worst = std::min(worst, f.car->transform.up().y);
+    worstTarget = std::min(worstTarget, target->transform.up().y);
+  }
+  RecordProperty("kmh_at_contact", std::to_string(kmh));
+  RecordProperty("worst_tilt_deg", std::to_string(std::acos(worst) * kRadToDeg));
+  RecordProperty("target_worst_tilt_deg", std::to_string(std::acos(worstTarget) * kRadToDeg));
+  EXPECT_GT(kmh, 70);
+  EXPECT_NE(PhysicsFixture::Events(target), std::vector<std::string>{});  // it was hit
+  EXPECT_GT(worst, 0.8f);
+  EXPECT_GT(worstTarget, 0.5f);
+  EXPECT_GT(f.car->transform.up().y, 0.98f);
+  EXPECT_GT(target->transform.up().y, 0.98f);
+  EXPECT_GT(f.speed(), 5);
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ namespace {
 uint64_t gStructureClock = 0;
 }  // namespace
 
-void Engine::StructureChanged() { structureVersion_ = ++gStructureClock; }
+void Engine::StructureChanged(GameObject* at) {
+  structureVersion_ = ++gStructureClock;
+  for (StructureWatcher* w : watchers_) w->StructureChangedAt(at);
+}
 
 Engine::Engine(EngineConfig config, Host& host) : config_(std::move(config)), host_(host) {
   StructureChanged();
@@ -145,19 +148,19 @@ void Engine::EndOfFrame() {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
-  StructureChanged();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(object));
   } else {
     roots_.push_back(std::move(object));
   }
+  StructureChanged(raw);
   return raw;
 }
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroying_) return;
-  StructureChanged();
+  StructureChanged(object);
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* o = stack.back();
@@ -317,7 +320,7 @@ void Engine::FlushDestroyed() {
     });
     for (GameObject* o : batch) DisableTree(o);
     for (GameObject* o : batch) Teardown(o);
-    StructureChanged();
+    for (GameObject* o : batch) StructureChanged(o);
     for (GameObject* o : batch) {
       auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
       auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });

@@ -134,7 +134,18 @@ class Engine {
   // under another parent: what a system derives from the hierarchy holds while this stays the same. Values are
   // drawn from one process-wide count, so no two engines (nor two states of one) share a value.
   uint64_t structureVersion() const { return structureVersion_; }
-  void StructureChanged();
+  // Moves the structure version and tells the watchers where the change happened: the object made, destroyed,
+  // shown or hidden, moved under another parent, or given, rid of, enabling or disabling a component; null for a
+  // change anywhere (a scene load).
+  void StructureChanged(GameObject* at = nullptr);
+  // Told of each change to the hierarchy where it happens, as it happens, while it watches.
+  class StructureWatcher {
+   public:
+    virtual ~StructureWatcher() = default;
+    virtual void StructureChangedAt(GameObject* at) = 0;
+  };
+  void Watch(StructureWatcher* watcher) { watchers_.push_back(watcher); }
+  void Unwatch(StructureWatcher* watcher) { std::erase(watchers_, watcher); }
 
   // --- Contacts ---
   void TriggerEnter(Collider& a, Collider& b) { Trigger(a, b, true); }
@@ -194,6 +205,7 @@ class Engine {
   std::optional<int> pendingScene_;
   int building_ = 0;
   bool killed_ = false;
+  std::vector<StructureWatcher*> watchers_;  // before the systems, which may watch, so that it outlives them
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> updaters_;  // those of behaviours_ that want the per-frame call, in the same order

@@ -75,7 +75,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
-  engine_->StructureChanged();
+  engine_->StructureChanged(this);
   bool was = activeInHierarchy();
   active_ = active;
   bool now = activeInHierarchy();
@@ -114,12 +114,13 @@ void GameObject::SetParent(GameObject* newParent) {
   auto& from = parent_ ? parent_->children_ : engine_->roots_;
   auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
   if (it == from.end()) return;
+  engine_->StructureChanged(this);  // where it leaves
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
-  engine_->StructureChanged();
   parent_ = newParent;
   auto& to = newParent ? newParent->children_ : engine_->roots_;
   to.push_back(std::move(self));
+  engine_->StructureChanged(this);  // where it arrives
   if (newParent) persistent_ = false;
   transform.SetPosition(pos);
   transform.SetRotation(rot);
@@ -132,7 +133,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   raw->classId_ = detail::ClassIdOf(*raw);
   components_.push_back(std::move(component));
-  engine_->StructureChanged();
+  engine_->StructureChanged(this);
   if (auto* b = detail::Kinship<Behaviour>::Of(raw)) engine_->Register(b);
 }
 
@@ -145,7 +146,7 @@ bool GameObject::RemoveComponent(Component* component) {
   auto it = held();  // the last hooks may have added components
   std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);
-  engine_->StructureChanged();
+  engine_->StructureChanged(this);
   return true;
 }
 
@@ -160,7 +161,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  gameObject().engine().StructureChanged();
+  gameObject().engine().StructureChanged(&gameObject());
   gameObject().engine().EnabledChanged(this);
 }
 

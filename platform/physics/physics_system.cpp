@@ -53,7 +53,8 @@ class Dispatcher : public btCollisionDispatcher {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) {
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
+  engine.Watch(this);
   MakeWorld();
   AddActuator(std::make_unique<AiDriving>());  // writes the AI cars' inputs before the vehicles read them
   auto vehicles = std::make_unique<VehiclePhysics>();
@@ -64,6 +65,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  engine_.Unwatch(this);
   ClearWorld();
   std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
 }
@@ -160,6 +162,47 @@ void PhysicsSystem::RemoveFromWorld(PhysicsObject& po) {
 
 // --- Sweep ---
 
+namespace {
+
+// Past this many places changed at once, the whole hierarchy is listed again instead.
+constexpr size_t kMostPlaces = 64;
+
+// Whether `a` comes before `b` in the walk of the hierarchy (an object before what lies below it); neither lies
+// below the other or is the other.
+bool ComesBefore(const Engine& engine, const GameObject* a, const GameObject* b) {
+  std::vector<const GameObject*> pa, pb;  // from the object up to its root
+  for (const GameObject* o = a; o; o = o->parent()) pa.push_back(o);
+  for (const GameObject* o = b; o; o = o->parent()) pb.push_back(o);
+  auto ia = pa.rbegin(), ib = pb.rbegin();
+  while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+  if (ia == pa.rend() || ib == pb.rend()) return ia == pa.rend() && ib != pb.rend();  // a above b
+  const GameObject* parent = (*ia)->parent();
+  for (const auto& o : parent ? parent->children() : engine.roots()) {
+    if (o.get() == *ia) return true;
+    if (o.get() == *ib) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A change is listed again from the nearest body above it, whose collision shape may hold colliders from there.
+void PhysicsSystem::StructureChangedAt(GameObject* at) {
+  if (changedAnywhere_) return;
+  if (!at || changedAt_.size() >= kMostPlaces) {
+    changedAnywhere_ = true;
+    changedAt_.clear();
+    return;
+  }
+  GameObject* place = at;
+  for (GameObject* p = at->parent(); p; p = p->parent())
+    if (p->GetComponent<Rigidbody>()) {
+      place = p;
+      break;
+    }
+  if (changedAt_.empty() || changedAt_.back().get() != place) changedAt_.push_back(place);
+}
+
 void PhysicsSystem::Sweep(Engine& engine) {
   ++sweep_;
   if (engine.sceneLoads() != sceneLoads_) {
@@ -171,37 +214,98 @@ void PhysicsSystem::Sweep(Engine& engine) {
     changing_.clear();
     sceneLoads_ = engine.sceneLoads();
     accumulator_ = 0;
-    walked_ = false;
+    changedAnywhere_ = true;
   }
-  // The list of what should be in the world is made again only when the hierarchy changed (or a collider turned
-  // into a trigger or back); otherwise the same objects are brought up to date.
-  const bool restructured = !walked_ || engine.structureVersion() != walkedVersion_ || RolesChanged();
-  if (restructured) {
-    // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
-    RemoveObjectsWhere([](const PhysicsObject& po) { return !po.owner; });
-    wanted_.clear();
-    inWorld_.clear();
-    for (auto& r : engine.roots()) Walk(*r, -1);
-    walked_ = true;
-    walkedVersion_ = engine.structureVersion();
+  // What changed in the hierarchy is listed again, and a collider turned into a trigger or back where it stands;
+  // otherwise the same objects are brought up to date.
+  bool restructured = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!changedAnywhere_ && changedAt_.empty()) NoteRoleChanges();  // every listed collider exists
+    if (!changedAnywhere_ && changedAt_.empty()) break;
+    if (!restructured) {
+      // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
+      RemoveObjectsWhere([](const PhysicsObject& po) { return !po.owner; });
+    }
+    if (changedAnywhere_)
+      ListAll(engine);
+    else
+      ListAgain(engine);
+    changedAnywhere_ = false;
+    changedAt_.clear();
+    restructured = true;
+    // What never moves is brought up to date only when it is listed again; the rest is listed apart.
+    changing_.clear();
+    for (size_t i = 0; i < wanted_.size(); ++i)
+      if (wanted_[i].role != Role::Static || !wanted_[i].frame->isStatic) changing_.push_back(i);
   }
   bodies_.clear();
   riders_.clear();
-  // What never moves is brought up to date only when the hierarchy changed; the rest is listed apart then.
   if (restructured) {
-    changing_.clear();
+    size_t next = 0;  // in changing_
     for (size_t i = 0; i < wanted_.size(); ++i) {
-      if (wanted_[i].role != Role::Static || !wanted_[i].frame->isStatic) changing_.push_back(i);
-      Reconcile(wanted_[i], true);
+      Wanted& w = wanted_[i];
+      const bool changing = next < changing_.size() && changing_[next] == i;
+      next += changing;
+      if (w.fresh) {
+        Reconcile(w, true);
+        w.fresh = false;
+      } else {
+        w.made->seen = sweep_;
+        if (changing) Reconcile(w, false);
+      }
     }
+    RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
+    inWorld_.clear();
+    for (const Wanted& w : wanted_) inWorld_.insert(w.colliders.begin(), w.colliders.end());
+    contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
   } else {
     for (size_t i : changing_) Reconcile(wanted_[i], false);
   }
-  if (restructured) {
-    RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
-    contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
-  }
   FollowCarriers();
+}
+
+void PhysicsSystem::ListAll(Engine& engine) {
+  wanted_.clear();
+  lookedAt_ = 0;
+  for (auto& r : engine.roots()) Walk(*r, -1, wanted_);
+}
+
+// Only the places that changed are walked again: what was listed from there is taken out, and what they hold now
+// takes its place in the order of the hierarchy, as a walk of all of it would list it.
+void PhysicsSystem::ListAgain(Engine& engine) {
+  std::unordered_set<const GameObject*> places;
+  for (const Ref<GameObject>& p : changedAt_)
+    if (p) places.insert(p.get());
+  // A place below another is walked with it.
+  std::vector<GameObject*> walks;
+  for (const Ref<GameObject>& p : changedAt_) {
+    bool below = false;
+    for (const GameObject* a = p ? p->parent() : nullptr; a && !below; a = a->parent()) below = places.count(a) > 0;
+    if (p && !below && std::find(walks.begin(), walks.end(), p.get()) == walks.end()) walks.push_back(p.get());
+  }
+  auto inPlace = [&](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (places.count(o)) return true;
+    return false;
+  };
+  std::erase_if(wanted_, [&](const Wanted& w) { return !w.alive || inPlace(w.listed); });
+  lookedAt_ = 0;
+  for (GameObject* place : walks) {
+    if (!place->activeInHierarchy() || place->destroying()) continue;
+    std::vector<Wanted> found;
+    Walk(*place, -1, found);
+    auto at = std::partition_point(wanted_.begin(), wanted_.end(),
+                                   [&](const Wanted& w) { return ComesBefore(engine, w.listed, place); });
+    wanted_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
+}
+
+// The engine tells of no change when a collider's trigger flag is written: the listed ones are looked at, but an
+// object marked as never moving keeps its colliders as they were built.
+void PhysicsSystem::NoteRoleChanges() {
+  for (size_t i : changing_)
+    for (Collider* c : wanted_[i].colliders)
+      if (c->isTrigger != (wanted_[i].role == Role::Trigger)) StructureChangedAt(&c->gameObject());
 }
 
 // The world keeps its objects in an array that each removal reorders, so they leave in the order of that array
@@ -224,35 +328,28 @@ void PhysicsSystem::RemoveObjectsWhere(const std::function<bool(const PhysicsObj
   }
 }
 
-// Only what may change is looked at: an object marked as never moving keeps its colliders as they were built.
-bool PhysicsSystem::RolesChanged() const {
-  for (size_t i : changing_)
-    for (const Collider* c : wanted_[i].colliders)
-      if (c->isTrigger != (wanted_[i].role == Role::Trigger)) return true;
-  return false;
-}
-
 // Lists what should be in the world: every rigid body active in hierarchy with the solid colliders on it and
 // below it, and every enabled collider that is a trigger or stands on its own.
-void PhysicsSystem::Walk(GameObject& o, int body) {
+void PhysicsSystem::Walk(GameObject& o, int body, std::vector<Wanted>& out) {
+  ++lookedAt_;
   if (!o.activeSelf() || o.destroying()) return;
   if (auto* rb = o.GetComponent<Rigidbody>()) {
-    wanted_.push_back({Role::Body, rb, &o, rb, {}});
-    body = static_cast<int>(wanted_.size()) - 1;
+    out.push_back({Role::Body, rb, &o, rb, {}, &o, rb});
+    body = static_cast<int>(out.size()) - 1;
   }
   for (auto& c : o.components()) {
     auto* col = detail::Kinship<Collider>::Of(c.get());
     if (!col || !col->enabled()) continue;
-    Rigidbody* rb = body >= 0 ? wanted_[body].rigidbody : nullptr;
-    GameObject* frame = body >= 0 ? wanted_[body].frame : &o;
+    Rigidbody* rb = body >= 0 ? out[body].rigidbody : nullptr;
+    GameObject* frame = body >= 0 ? out[body].frame : &o;
     if (col->isTrigger)
-      wanted_.push_back({Role::Trigger, col, frame, rb, {col}});
+      out.push_back({Role::Trigger, col, frame, rb, {col}, &o, col});
     else if (rb)
-      wanted_[body].colliders.push_back(col);
+      out[body].colliders.push_back(col);
     else
-      wanted_.push_back({Role::Static, col, &o, nullptr, {col}});
+      out.push_back({Role::Static, col, &o, nullptr, {col}, &o, col});
   }
-  for (auto& child : o.children()) Walk(*child, body);
+  for (auto& child : o.children()) Walk(*child, body, out);
 }
 
 void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
@@ -269,7 +366,7 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
   if (po && w.role == Role::Static && w.frame->isStatic && po->colliders.size() == 1 &&
       po->colliders[0].get() == w.colliders[0]) {
     po->seen = sweep_;  // in the world already, where it stays
-    if (restructured) inWorld_.insert(w.colliders[0]);
+    w.made = po;
     return;
   }
   std::vector<ShapeKey> keys;
@@ -292,7 +389,6 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
   }
   po->seen = sweep_;
   w.made = po;
-  if (restructured) inWorld_.insert(w.colliders.begin(), w.colliders.end());
   if (po->role == Role::Body) {
     bodies_.push_back(po);
     SyncBody(*po, *w.rigidbody);

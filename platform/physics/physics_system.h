@@ -3,8 +3,8 @@
 // with the scene's Rigidbody and Collider components, raising trigger and collision events after each step.
 //
 // Each frame: the scene is swept (new, changed, hidden, disabled and destroyed colliders and bodies take effect at
-// once, and what leaves ends its trigger pairs with trigger left; the hierarchy is walked again only after the
-// engine reports a change to it), the game's writes reach Bullet (teleports,
+// once, and what leaves ends its trigger pairs with trigger left; only the places of the hierarchy the engine
+// reports changed are walked again, a scene load empties the world), the game's writes reach Bullet (teleports,
 // velocities, impulses, mass, gravity, kinematic), the fixed steps due run (drag first, as
 // velocity x 1 / (1 + drag x step)), poses and velocities go back to the game, then the contacts are raised.
 #include <btBulletDynamicsCommon.h>
@@ -36,7 +36,7 @@ class Actuator {
 
 class VehiclePhysics;
 
-class PhysicsSystem : public FrameSystem {
+class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
  public:
   static constexpr double kFixedStep = 1.0 / 60;
   static constexpr int kMaxStepsPerFrame = 120;
@@ -66,6 +66,8 @@ class PhysicsSystem : public FrameSystem {
   const class VehiclePhysics& vehicles() const { return *vehicles_; }
   uint64_t stepCount() const { return steps_; }
   size_t objectCount() const { return objects_.size(); }
+  // How many objects of the hierarchy the last change to it made the system look at.
+  size_t objectsLookedAt() const { return lookedAt_; }
   const Contacts& contacts() const { return contacts_; }
 
  private:
@@ -75,6 +77,9 @@ class PhysicsSystem : public FrameSystem {
     GameObject* frame;
     Rigidbody* rigidbody;
     std::vector<Collider*> colliders;
+    GameObject* listed = nullptr;  // the object the owner is a component of
+    Ref<Object> alive;             // the owner, while it exists
+    bool fresh = true;             // listed since the last sweep
     // Found at the last sweep; good until the hierarchy changes.
     PhysicsObject* made = nullptr;
     PhysicsObject* carrier = nullptr;
@@ -82,10 +87,13 @@ class PhysicsSystem : public FrameSystem {
 
   void MakeWorld();
   void ClearWorld();
+  void StructureChangedAt(GameObject* at) override;
   void Sweep(Engine& engine);
-  void Walk(GameObject& o, int body);
+  void ListAll(Engine& engine);
+  void ListAgain(Engine& engine);
+  void Walk(GameObject& o, int body, std::vector<Wanted>& out);
   void Reconcile(Wanted& w, bool restructured);
-  bool RolesChanged() const;
+  void NoteRoleChanges();
   void RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves);
   PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
   void AddToWorld(PhysicsObject& po);
@@ -116,9 +124,12 @@ class PhysicsSystem : public FrameSystem {
   std::vector<std::unique_ptr<Actuator>> actuators_;
   VehiclePhysics* vehicles_ = nullptr;
   Contacts contacts_;
+  Engine& engine_;
   uint64_t sceneLoads_ = UINT64_MAX;  // the engine's count of scene loads the world was built for
-  uint64_t walkedVersion_ = 0;        // the engine's structure version wanted_ was listed at
-  bool walked_ = false;
+  // Where the hierarchy changed since the last sweep (each place the nearest body above it, or itself), or anywhere.
+  std::vector<Ref<GameObject>> changedAt_;
+  bool changedAnywhere_ = true;
+  size_t lookedAt_ = 0;
   double accumulator_ = 0;
   uint64_t steps_ = 0;
   uint64_t sweep_ = 0;

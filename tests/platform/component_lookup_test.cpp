@@ -61,8 +61,9 @@ TEST(ComponentLookup, FindsByExactClassBaseClassAndInterface) {
   EXPECT_EQ(other->GetComponent<Collider>(), nullptr);
 }
 
-// Each change to the hierarchy moves the version; moving objects around in space does not.
-TEST(EngineStructure, VersionMovesOnHierarchyChangesOnly) {
+// Each change to the hierarchy moves the version and is told to the watchers where it happens; moving objects
+// around in space does neither.
+TEST(EngineStructure, VersionMovesOnHierarchyChangesOnlyAndWatchersHearWhere) {
   GameObject* child = nullptr;
   Collider* collider = nullptr;
   LookupFixture f([&](Engine& e) {
@@ -71,39 +72,50 @@ TEST(EngineStructure, VersionMovesOnHierarchyChangesOnly) {
   });
   Engine& e = *f.engine;
   GameObject* parent = f.o;
+  struct Watcher : Engine::StructureWatcher {
+    std::vector<std::string> told;
+    void StructureChangedAt(GameObject* at) override { told.push_back(at ? at->name : "anywhere"); }
+  } watcher;
+  e.Watch(&watcher);
+  using V = std::vector<std::string>;
   struct Step {
     const char* what;
     std::function<void()> change;
-    bool moves;
+    V told;  // empty: the version stays
   };
   const Step steps[] = {
       {"move",
        [&] {
          child->transform.SetPosition({1, 2, 3});
        },
-       false},
-      {"frame", [&] { e.Frame(1.0 / 60); }, false},
-      {"hide", [&] { child->SetActive(false); }, true},
-      {"hide again", [&] { child->SetActive(false); }, false},
-      {"show", [&] { child->SetActive(true); }, true},
-      {"hide parent of nothing", [&] { parent->SetActive(false); }, true},
-      {"reparent", [&] { child->SetParent(parent); }, true},
-      {"disable", [&] { collider->SetEnabled(false); }, true},
-      {"add component", [&] { child->AddComponent<Rigidbody>(); }, true},
-      {"remove component", [&] { child->RemoveComponent(child->GetComponent<Rigidbody>()); }, true},
-      {"create", [&] { e.CreateObject("new"); }, true},
-      {"destroy", [&] { e.Destroy(child); }, true},
-      {"end of frame", [&] { e.EndOfFrame(); }, true},
+       {}},
+      {"frame", [&] { e.Frame(1.0 / 60); }, {}},
+      {"hide", [&] { child->SetActive(false); }, {"child"}},
+      {"hide again", [&] { child->SetActive(false); }, {}},
+      {"show", [&] { child->SetActive(true); }, {"child"}},
+      {"hide parent of nothing", [&] { parent->SetActive(false); }, {parent->name}},
+      {"reparent: where it leaves and where it arrives", [&] { child->SetParent(parent); }, {"child", "child"}},
+      {"disable", [&] { collider->SetEnabled(false); }, {"child"}},
+      {"add component", [&] { child->AddComponent<Rigidbody>(); }, {"child"}},
+      {"remove component", [&] { child->RemoveComponent(child->GetComponent<Rigidbody>()); }, {"child"}},
+      {"create", [&] { e.CreateObject("new"); }, {"new"}},
+      {"destroy", [&] { e.Destroy(child); }, {"child"}},
+      {"end of frame", [&] { e.EndOfFrame(); }, {"child"}},
   };
   for (const Step& s : steps) {
     uint64_t before = e.structureVersion();
+    watcher.told.clear();
     s.change();
-    EXPECT_EQ(e.structureVersion() != before, s.moves) << s.what;
+    EXPECT_EQ(e.structureVersion() != before, !s.told.empty()) << s.what;
+    EXPECT_EQ(watcher.told, s.told) << s.what;
   }
   uint64_t loads = e.sceneLoads();
+  watcher.told.clear();
   e.LoadScene("A");
   e.Frame(1.0 / 60);
   EXPECT_EQ(e.sceneLoads(), loads + 1);
+  EXPECT_NE(std::find(watcher.told.begin(), watcher.told.end(), "anywhere"), watcher.told.end());
+  e.Unwatch(&watcher);
 }
 
 }  // namespace

@@ -377,6 +377,75 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
                            return name;
                          });
 
+// What the world holds, as the bodies in order with their pieces, and the count of every object.
+std::string Listing(const physics::PhysicsSystem& p) {
+  std::string out = std::to_string(p.objectCount()) + ":";
+  for (const physics::PhysicsObject* po : p.bodies())
+    out += " " + po->frame->name + "/" + std::to_string(po->colliders.size());
+  return out;
+}
+
+// A change is listed again where it happens, and the world holds after it what a walk of the whole hierarchy
+// lists: a second system made afresh on the same scene tells.
+TEST(PhysicsWorld, ChangesAreListedWhereTheyHappenAsAWholeWalkWouldListThem) {
+  PhysicsFixture f;
+  GameObject *a = nullptr, *b = nullptr, *c = nullptr, *rack = nullptr, *wall = nullptr;
+  auto part = [](Engine& e, const char* name, GameObject* under, bool trigger) {
+    GameObject* o = e.CreateObject(name, under);
+    o->transform.localPosition = {0, 1, 0};
+    o->AddComponent<Collider>(ColliderShape::Box, trigger);
+    return o;
+  };
+  f.Launch([&](Engine& e) {
+    for (int i = 0; i < 40; ++i)
+      PhysicsFixture::Fixed(e, "wall" + std::to_string(i), {i * 3.0f, 0, 30}, {1, 1, 1}, false);
+    wall = e.FindByName("wall3");
+    a = PhysicsFixture::Body(e, "a", {0, 0, 0});
+    part(e, "a.zone", a, true);
+    b = PhysicsFixture::Body(e, "b", {5, 0, 0});
+    part(e, "b.part", b, false);
+    c = PhysicsFixture::Body(e, "c", {10, 0, 0});
+    part(e, "c.part", c, false);
+    rack = e.CreateObject("rack");
+    part(e, "rack.one", rack, false);
+    part(e, "rack.two", rack, true);
+  });
+  f.Run(0.1);
+  Engine& e = *f.engine;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"hide a body's part", [&] { e.FindByName("b.part")->SetActive(false); }},
+      {"show it again", [&] { e.FindByName("b.part")->SetActive(true); }},
+      {"disable a body's own collider", [&] { a->GetComponent<Collider>()->SetEnabled(false); }},
+      {"a body's part moved under a plain object", [&] { e.FindByName("c.part")->SetParent(rack); }},
+      {"a plain object's part moved under a body", [&] { e.FindByName("rack.one")->SetParent(b); }},
+      {"a body given to a plain object", [&] { rack->AddComponent<Rigidbody>()->useGravity = false; }},
+      {"and taken away", [&] { rack->RemoveComponent(rack->GetComponent<Rigidbody>()); }},
+      {"a part destroyed", [&] { e.Destroy(e.FindByName("b.part")); }},
+      {"a new part under a body", [&] { part(e, "c.new", c, false); }},
+      {"a trigger made solid as a wall hides",
+       [&] {
+         e.FindByName("a.zone")->GetComponent<Collider>()->isTrigger = false;
+         wall->SetActive(false);
+       }},
+      {"the last body moved under the first wall, ahead of the others", [&] { c->SetParent(e.FindByName("wall0")); }},
+      {"a body hidden with its parts", [&] { c->SetActive(false); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    f.Run(1.0 / 60);
+    physics::PhysicsSystem fresh(e);
+    fresh.Step(e, 0);
+    EXPECT_EQ(Listing(*f.physics), Listing(fresh)) << change.what;
+    // The bodies and the plain object changed, with their parts (and a part freed at the end of the last
+    // frame): not the whole scene of 52 objects.
+    EXPECT_LE(f.physics->objectsLookedAt(), 6u) << change.what;
+  }
+}
+
 TEST(PhysicsWorld, ASceneLoadReplacesTheWorldsContents) {
   PhysicsFixture f;
   GameObject* b = nullptr;

@@ -100,39 +100,49 @@ void Steer(VehicleController& vc, const Seen& self, const Vector3& target, float
 
 }  // namespace
 
+// The cars among the bodies, with their drivers and routes, are found again only when the hierarchy changed.
+void AiDriving::Find(PhysicsSystem& physics, Engine& engine) {
+  if (version_ == engine.structureVersion() && bodies_ == physics.bodies()) return;
+  version_ = engine.structureVersion();
+  bodies_ = physics.bodies();
+  cars_.clear();
+  for (PhysicsObject* po : bodies_)
+    if (auto* vc = po->frame->GetComponent<VehicleController>())
+      cars_.push_back({po, vc, po->frame->GetComponent<AiDriver>(), po->frame->GetComponent<WaypointRoute>()});
+}
+
 void AiDriving::Sync(PhysicsSystem& physics, Engine& engine) {
+  Find(physics, engine);
   std::vector<Seen> cars;
-  for (PhysicsObject* po : physics.bodies())
-    if (po->frame->GetComponent<VehicleController>()) {
-      const Transform& t = po->frame->transform;
-      cars.push_back(
-          {&t, t.position(), t.forward(), t.right(), po->rigidbody ? po->rigidbody->velocity : Vector3{}, cars.size()});
-    }
+  cars.reserve(cars_.size());
+  for (const Car& car : cars_) {
+    const Transform& t = car.body->frame->transform;
+    const Quaternion turn = t.rotation();
+    const Rigidbody* rb = car.body->rigidbody.get();
+    cars.push_back({&t, t.position(), turn * Vector3{0, 0, 1}, turn * Vector3{1, 0, 0}, rb ? rb->velocity : Vector3{},
+                    cars.size()});
+  }
   std::vector<Crossing> crossings;
   for (const Junction* j : Junction::Of(engine)) crossings.push_back({j, j->transform().position()});
   const CarsAround around(cars);
   std::vector<const Seen*> near;
   const double now = engine.time().time;
-  size_t index = 0;
-  for (PhysicsObject* po : physics.bodies()) {
-    const bool isCar = index < cars.size() && cars[index].transform == &po->frame->transform;
-    const Seen* self = isCar ? &cars[index++] : nullptr;
-    GameObject& o = *po->frame;
-    auto* ai = o.GetComponent<AiDriver>();
-    auto* vc = o.GetComponent<VehicleController>();
-    if (!ai || !vc || !self) continue;
-    auto* route = o.GetComponent<WaypointRoute>();
-    const Vector3* target = route ? route->Target(self->at) : nullptr;
-    if (!ai->enabled() || !target) {
-      Hold(*vc);
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    const Car& car = cars_[i];
+    const Seen& self = cars[i];
+    if (!car.driver) continue;
+    const Vector3* target = car.route ? car.route->Target(self.at) : nullptr;
+    if (!car.driver->enabled() || !target) {
+      Hold(*car.controller);
       continue;
     }
-    float speed = Vector3::Dot(po->rigidbody ? po->rigidbody->velocity : Vector3{}, self->forward);
-    float wanted = std::max(0.0f, ai->targetSpeed);
-    around.Near(self->at, around.LookAheadReach(*self), near);
-    float allowed = AllowedSpeed(*self, near, wanted);
-    allowed = std::min(allowed, JunctionSpeed(*self, speed, crossings, around, now, wanted));
-    Steer(*vc, *self, *target, allowed, speed);
+    const Rigidbody* rb = car.body->rigidbody.get();
+    float speed = Vector3::Dot(rb ? rb->velocity : Vector3{}, self.forward);
+    float wanted = std::max(0.0f, car.driver->targetSpeed);
+    around.Near(self.at, around.LookAheadReach(self), near);
+    float allowed = AllowedSpeed(self, near, wanted);
+    allowed = std::min(allowed, JunctionSpeed(self, speed, crossings, around, now, wanted));
+    Steer(*car.controller, self, *target, allowed, speed);
   }
 }
 

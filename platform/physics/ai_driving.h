@@ -7,6 +7,12 @@
 // is.
 #include "platform/physics/physics_system.h"
 
+namespace patrol {
+class AiDriver;
+class VehicleController;
+class WaypointRoute;
+}  // namespace patrol
+
 namespace patrol::physics {
 
 struct AiTuning {
@@ -30,7 +36,24 @@ class AiDriving : public Actuator {
  public:
   void Sync(PhysicsSystem& physics, Engine& engine) override;
   void BeforeStep(PhysicsSystem&, double) override {}
-  void Clear(PhysicsSystem&) override {}
+  void Clear(PhysicsSystem&) override {
+    bodies_.clear();
+    cars_.clear();
+  }
+
+ private:
+  // A body with a vehicle controller, and its driver and route if it has them.
+  struct Car {
+    PhysicsObject* body;
+    VehicleController* controller;
+    AiDriver* driver;
+    WaypointRoute* route;
+  };
+  void Find(PhysicsSystem& physics, Engine& engine);
+
+  std::vector<PhysicsObject*> bodies_;  // the bodies cars_ was found among
+  uint64_t version_ = 0;                // and the engine's structure version then
+  std::vector<Car> cars_;
 };
 
 }  // namespace patrol::physics

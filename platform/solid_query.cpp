@@ -66,46 +66,63 @@ WorldPose PoseOf(const GameObject& o) {
 
 float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// A ball round a collider for a cheap first look before the exact test in the collider's own axes. It is centred on
-// its object's position and reaches past its centre offset and its corners, with room to spare for rounding; a
-// collider squashed flat on an axis has none and is always looked at exactly.
+// Where an object stands in the world and its scale there, without its rotation, which a ball round it does not
+// need. `up` is the world pose of its parent, none for an object at the root.
+struct Placed {
+  Vector3 position, scale;
+};
+
+Placed PlacedUnder(const Transform& t, const WorldPose* up) {
+  if (!up) return {t.localPosition, t.localScale};
+  // A parent turned not at all (a container at the root, as often) leaves the offset as it is.
+  const Quaternion& q = up->rotation;
+  const Vector3 offset = Scale(up->scale, t.localPosition);
+  return {up->position + (q.x == 0 && q.y == 0 && q.z == 0 ? offset : q * offset), Scale(up->scale, t.localScale)};
+}
+
+bool Flat(const Vector3& scale) { return scale.x == 0 || scale.y == 0 || scale.z == 0; }
+
+// False only when a ball round `centre` whose radius squared is `reachSquared` surely lies away from the world
+// segment from `origin` along the unit `dir` for `length` (a point when `length` is 0).
+bool MayTouch(const Vector3& centre, float reachSquared, const Vector3& origin, const Vector3& dir, float length) {
+  const Vector3 toObject = centre - origin;
+  const float along = std::clamp(Dot(toObject, dir), 0.0f, length);
+  const Vector3 gap = toObject - dir * along;
+  return Dot(gap, gap) <= reachSquared;
+}
+
+// A ball round a collider for a cheap first look before the exact test in the collider's own axes: centred on its
+// object's position, reaching past its centre offset and its corners, with room to spare for rounding. A collider
+// squashed flat on an axis has none and is always looked at exactly.
 struct Ball {
   Vector3 centre;
   float reach = 0;
   bool exact = false;
 };
 
-// `up` is the world pose of the collider's object's parent, none for an object at the root.
-Ball BallOf(const Collider& c, const WorldPose* up) {
-  // The pose of the collider's own object without its rotation, which a ball does not need.
-  const Transform& t = c.gameObject().transform;
-  Vector3 position = t.localPosition, s = t.localScale;
-  if (up) {
-    position = up->position + up->rotation * Scale(up->scale, position);
-    s = Scale(up->scale, s);
-  }
-  if (s.x == 0 || s.y == 0 || s.z == 0) return {position, 0, true};
-  const Vector3 half = HalfExtents(c);
-  const Vector3 abs{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-  const Vector3 corner = Scale(half, abs), offset = Scale(c.center, abs);
-  return {position, (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f, false};
-}
-
 Ball BallOf(const Collider& c) {
   const GameObject* parent = c.gameObject().parent();
-  if (!parent) return BallOf(c, nullptr);
-  const WorldPose up = PoseOf(*parent);
-  return BallOf(c, &up);
+  const WorldPose up = parent ? PoseOf(*parent) : WorldPose{};
+  const Placed at = PlacedUnder(c.transform(), parent ? &up : nullptr);
+  if (Flat(at.scale)) return {at.position, 0, true};
+  const Vector3 abs{std::fabs(at.scale.x), std::fabs(at.scale.y), std::fabs(at.scale.z)};
+  const Vector3 corner = Scale(HalfExtents(c), abs), offset = Scale(c.center, abs);
+  return {at.position, (corner.Magnitude() + offset.Magnitude()) * 1.01f + 0.05f, false};
 }
 
-// False only when the collider surely lies away from the world segment from `origin` along the unit `dir` for
-// `length` (a point when `length` is 0).
 bool MayTouch(const Ball& ball, const Vector3& origin, const Vector3& dir, float length) {
-  if (ball.exact) return true;
-  const Vector3 toObject = ball.centre - origin;
-  const float along = std::clamp(Dot(toObject, dir), 0.0f, length);
-  const Vector3 gap = toObject - dir * along;
-  return Dot(gap, gap) <= ball.reach * ball.reach;
+  return ball.exact || MayTouch(ball.centre, ball.reach * ball.reach, origin, dir, length);
+}
+
+// The same first look at a collider that may have moved, on an object with transform `t` under a parent posed at
+// `up`, its ball worked out afresh with no square root: the square of `BallOf`'s reach, ((|corner| + |offset|) *
+// 1.01 + 0.05)^2, is at most 4.0804 (|corner|^2 + |offset|^2) + 0.005, taken a little wider for rounding.
+bool MayTouch(const Collider& c, const Transform& t, const WorldPose* up, const Vector3& origin, const Vector3& dir,
+              float length) {
+  const Placed at = PlacedUnder(t, up);
+  if (Flat(at.scale)) return true;
+  const Vector3 corner = Scale(HalfExtents(c), at.scale), offset = Scale(c.center, at.scale);
+  return MayTouch(at.position, 4.1f * (Dot(corner, corner) + Dot(offset, offset)) + 0.006f, origin, dir, length);
 }
 
 // The colliders of the objects active in the hierarchy, gathered once for each state of the hierarchy, so cameras
@@ -124,7 +141,8 @@ struct Gathered {
   };
   struct Moving {
     const Collider* collider;
-    uint32_t parent;  // in `parents`, or kNoParent for an object at the root
+    const GameObject* object;  // the collider's
+    uint32_t parent;           // in `parents`, or kNoParent for an object at the root
   };
   static constexpr uint32_t kNoParent = UINT32_MAX;
   std::vector<Moving> moving;  // with those of fixed objects squashed flat (always looked at exactly) or far out
@@ -192,8 +210,9 @@ const Gathered& ActiveColliders(const Engine& engine) {
   std::unordered_map<const GameObject*, uint32_t> parentIndex;
   engine.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    for (const Collider* c : o.GetComponents<Collider>()) {
-      if (!c->enabled()) continue;
+    for (const auto& component : o.components()) {  // no list made for each object
+      const Collider* c = detail::Kinship<Collider>::Of(component.get());
+      if (!c || !c->enabled()) continue;
       if (o.isStatic) {
         Ball ball = BallOf(*c);
         if (!ball.exact && std::isfinite(ball.centre.x) && std::isfinite(ball.centre.z) && std::isfinite(ball.reach)) {
@@ -207,7 +226,7 @@ const Gathered& ActiveColliders(const Engine& engine) {
         if (added) gathered.parents.push_back(up);
         parent = it->second;
       }
-      gathered.moving.push_back({c, parent});
+      gathered.moving.push_back({c, &o, parent});
     }
   });
   FileFixed(gathered);
@@ -228,21 +247,25 @@ bool Counts(const Collider& c, const GameObject* ignore) {
 template <typename Length, typename Visit>
 void ForEachNear(const Gathered& g, const Vector3& origin, const Vector3& dir, float maxLength, Length length,
                  const GameObject* ignore, Visit visit) {
-  // The parents' poses, each worked out the first time a child needs it in this query.
+  // The parents' poses, each worked out once for all its children, when the first of them needs it.
   static std::vector<WorldPose> poses;
-  static std::vector<bool> posed;
+  static std::vector<uint64_t> posedIn;  // the query each was worked out for
+  static uint64_t query = 0;
+  ++query;
   poses.resize(g.parents.size());
-  posed.assign(g.parents.size(), false);
+  posedIn.resize(g.parents.size());
   for (const Gathered::Moving& m : g.moving) {
     const Collider& c = *m.collider;
     if (c.isTrigger) continue;  // the cheapest test first
     const WorldPose* up = nullptr;
     if (m.parent != Gathered::kNoParent) {
-      if (!posed[m.parent]) poses[m.parent] = PoseOf(*g.parents[m.parent]);
-      posed[m.parent] = true;
+      if (posedIn[m.parent] != query) {
+        poses[m.parent] = PoseOf(*g.parents[m.parent]);
+        posedIn[m.parent] = query;
+      }
       up = &poses[m.parent];
     }
-    if (MayTouch(BallOf(c, up), origin, dir, length()) && Counts(c, ignore) && !visit(c)) return;
+    if (MayTouch(c, m.object->transform, up, origin, dir, length()) && Counts(c, ignore) && !visit(c)) return;
   }
   const Gathered::Grid& grid = g.grid;
   if (grid.nx == 0) return;

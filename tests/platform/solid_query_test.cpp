@@ -101,9 +101,9 @@ TEST(SolidQueryTown, FixedWallsAreMetWhereverTheyReach) {
 }
 
 // A crowded town: fixed walls of every size, some turned, off their centres or squashed flat, and cars under a
-// turned parent with colliders of their own and on scaled children, triggers among them. Every answer must be the
-// one that testing every collider in turn gives, also after the cars have moved and one has been made a trigger
-// with no change to the hierarchy.
+// turned parent and under one not turned, with colliders of their own and on scaled children, triggers among them.
+// Every answer must be the one that testing every collider in turn gives, also after the cars have moved and some
+// have been made triggers with no change to the hierarchy.
 struct SolidQueryCrowd : ::testing::Test {
   EngineFixture f;
   std::vector<GameObject*> cars;
@@ -128,8 +128,10 @@ struct SolidQueryCrowd : ::testing::Test {
       GameObject* traffic = e.CreateObject("traffic");
       traffic->transform.SetPosition({3, 0, -2});
       traffic->transform.SetEulerAngles({0, 30, 0});
+      GameObject* parked = e.CreateObject("parked");  // not turned
+      parked->transform.SetPosition({-4, 0.5f, 6});
       for (int i = 0; i < 40; ++i) {
-        GameObject* car = e.CreateObject("car", traffic);
+        GameObject* car = e.CreateObject("car", i % 2 ? traffic : parked);
         car->transform.localPosition = Around(200);
         car->AddComponent<Collider>()->size = {1.8f, 1.4f, 4.4f};
         car->AddComponent<Collider>(ColliderShape::Box, true)->size = {3, 2, 8};

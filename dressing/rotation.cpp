@@ -1,5 +1,8 @@
 #include "dressing/rotation.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/engine.h"
 
 namespace patrol {
@@ -14,11 +17,24 @@ const ClassInfo& Rotation::Class() {
   return info;
 }
 
+const Quaternion& Rotation::TurnAbout(int axis, float step) {
+  Turn& t = turns_[axis];
+  // The same bits, not only an equal value: a turn by -0 degrees need not be the one by +0 to the last bit.
+  if (!t.known || std::bit_cast<uint32_t>(t.step) != std::bit_cast<uint32_t>(step)) {
+    Vector3 degrees;
+    (axis == 0 ? degrees.x : axis == 1 ? degrees.y : degrees.z) = step;
+    t = {true, step, Quaternion::Euler(degrees)};
+  }
+  return t.turn;
+}
+
+// Turned as Transform::Rotate turns, axis by axis.
 void Rotation::Update() {
-  float step = speed * static_cast<float>(Engine::Get().time().deltaTime);
-  if (x) transform().Rotate({step, 0, 0});
-  if (y) transform().Rotate({0, step, 0});
-  if (z) transform().Rotate({0, 0, step});
+  const float step = speed * static_cast<float>(Engine::Get().time().deltaTime);
+  Quaternion& r = transform().localRotation;
+  if (x) r = (r * TurnAbout(0, step)).Normalized();
+  if (y) r = (r * TurnAbout(1, step)).Normalized();
+  if (z) r = (r * TurnAbout(2, step)).Normalized();
 }
 
 }  // namespace patrol

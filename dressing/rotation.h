@@ -13,6 +13,17 @@ class Rotation : public Behaviour {
   float speed = 0;  // degrees per second for every chosen axis
 
   void Update() override;
+
+ private:
+  // This frame's turn about one of its own axes (0, 1, 2: x, y, z) by `step` degrees, worked out again only when the
+  // step changes: a steady frame rate gives the same step every frame.
+  const Quaternion& TurnAbout(int axis, float step);
+  struct Turn {
+    bool known = false;
+    float step = 0;
+    Quaternion turn;
+  };
+  Turn turns_[3];
 };
 
 }  // namespace patrol

@@ -138,6 +138,37 @@ TEST(Rotation, StandsStillWhilePaused) {
   ExpectNear(e.FindByName("fan")->transform.eulerAngles(), {0, 45, 0}, 1e-2f);
 }
 
+// Frame steps that come and go (a changed speed, a slower frame, a pause, back again) turn it exactly as turning its
+// transform by each frame's step does.
+TEST(Rotation, TurnsByEachFramesStepWhenTheStepChanges) {
+  EngineFixture f;
+  Rotation* r = nullptr;
+  f.buildA = [&r](Engine& e) {
+    r = e.CreateObject("fan")->AddComponent<Rotation>();
+    r->x = r->y = r->z = true;
+    r->speed = 70;
+  };
+  Engine& e = f.Launch();
+  Transform& fan = e.FindByName("fan")->transform;
+  Transform expected = fan;
+  const struct {
+    float speed;
+    double step;
+  } frames[] = {{70, 1.0 / 60}, {70, 1.0 / 60}, {70, 1.0 / 30}, {-20, 1.0 / 30}, {0, 1.0 / 60}, {70, 1.0 / 60}};
+  for (const auto& frame : frames) {
+    r->speed = frame.speed;
+    f.Frames(1, frame.step);
+    const float degrees = frame.speed * static_cast<float>(e.time().deltaTime);
+    expected.Rotate({degrees, 0, 0});
+    expected.Rotate({0, degrees, 0});
+    expected.Rotate({0, 0, degrees});
+    const Quaternion& got = fan.localRotation;
+    const Quaternion& want = expected.localRotation;
+    EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w)
+        << "speed " << frame.speed << ", step " << frame.step;
+  }
+}
+
 // --- BillBoard ---
 
 TEST(BillBoard, CopiesTheMainCameraRotationUnderARotatedParent) {

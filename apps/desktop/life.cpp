@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dressing/cutscene_staging.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
@@ -101,7 +102,10 @@ void StreetLife::Watch(const GameObject& car, const SceneView& view, double now,
   if (isPlayer && dt > 0 && dt < 0.1f && driven && track.velocity.Magnitude() > 5 &&
       (velocity - track.velocity).Magnitude() > kRamChange)
     Ram(position + forward * half.z + Vector3{0, 0.3f, 0}, track.velocity, now, share);
-  if (near && share > 0 && vehicle && vehicle->engineRunning) {
+  // A cut-scene's stand-in of a car is ready to go, unless it stands in for the car rammed to a stop.
+  const OutroStaging* outro = OutroStaging::Playing();
+  bool engineOn = vehicle ? vehicle->engineRunning : !(outro && outro->standIn.get() == &car);
+  if (near && share > 0 && engineOn) {
     Vector3 pipe = position - forward * (half.z + 0.1f) + right * (half.x * 0.5f) - Vector3{0, half.y * 0.6f, 0};
     Emit(track.nextPuff, 0.14 / share, track, position, now, [&](Vector3 back, double born) {
       particles_.push_back({pipe + back,
@@ -159,7 +163,9 @@ void StreetLife::Update(const Engine& engine, SceneView& view) {
   float share = ParticleShareFor(view.quality);
   engine.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    if (o.GetComponent<VehicleController>()) Watch(o, view, now, share);
+    // The cars, and the cut-scenes' stand-ins of cars (a stand-in on wheels).
+    if (o.GetComponent<VehicleController>() || (o.name.ends_with("StandIn") && o.FindChild("RearWheel")))
+      Watch(o, view, now, share);
     // A rammed car's crash sound: sparks where it was hit.
     for (const AudioSource* s : o.GetComponents<AudioSource>()) {
       if (s->clip != "crash") continue;

@@ -6,6 +6,7 @@
 
 #include "apps/desktop/art/crows.h"
 #include "apps/desktop/life.h"
+#include "dressing/cutscene_staging.h"
 #include "platform/audio.h"
 #include "platform/colliders.h"
 #include "platform/vehicle_kit.h"
@@ -84,6 +85,40 @@ TEST_F(LifeTest, ARunningEngineBlowsExhaustBehindTheCarThatRisesAndFades) {
   vehicle->engineRunning = false;
   Drive(0, 5, 1.2);
   EXPECT_EQ(Count(Smoky), 0u) << "faded away";
+}
+
+// A cut-scene's stand-in of a car (no vehicle of its own, on wheels) puffs exhaust as a running car does; a stand-in
+// of a figure does not, nor the stand-in of the rammed car in its outro.
+TEST_F(LifeTest, ACutscenesStandInOfACarBlowsExhaustAndOneOfAFigureDoesNot) {
+  body->velocity = {};
+  car->transform.SetPosition({50, 0.8f, 0});  // the fixture's car, engine off, out of the way
+  GameObject* figure = engine_->CreateObject("OfficerStandIn");
+  figure->transform.SetPosition({-3, 0.9f, 0});
+  GameObject* standIn = engine_->CreateObject("MissionCar1StandIn");
+  standIn->AddComponent<Shape>(ShapeKind::Box, Vector3{1.9f, 1.4f, 4.4f}, Color{0.3f, 0.3f, 0.3f, 1});
+  engine_->CreateObject("RearWheel", standIn);
+  for (int frame = 0; frame < 60; ++frame) {
+    time += 1.0 / 60;
+    standIn->transform.SetPosition({3, 0.8f, static_cast<float>(time) * 3});
+    Look();
+  }
+  ASSERT_GT(Count(Smoky), 3u);
+  for (const Particle& p : life.particles()) {
+    EXPECT_NEAR(p.from.x, 3, 1.5f) << "from the stand-in, not the figure";
+    EXPECT_LT(p.from.z, standIn->transform.position().z - 1.5f) << "behind it";
+  }
+  // The stand-in of the car rammed to a stop, in the outro that shows it, stands with its engine off.
+  GameObject* outro = engine_->CreateObject("Outro");
+  outro->SetActive(false);
+  outro->AddComponent<OutroStaging>()->standIn = standIn;
+  outro->SetActive(true);
+  ASSERT_EQ(OutroStaging::Playing(), outro->GetComponent<OutroStaging>());
+  life = StreetLife();
+  for (int frame = 0; frame < 60; ++frame) {
+    time += 1.0 / 60;
+    Look();
+  }
+  EXPECT_EQ(Count(Smoky), 0u) << "the rammed car's stand-in";
 }
 
 TEST_F(LifeTest, DustOnlyBehindWheelsOnTheGrass) {

@@ -40,6 +40,7 @@ void ReadSlabs(const GameObject& map, town::StreetPlan& plan) {
     town::GroundRect r{p.x, p.z, s->size.x, s->size.z};
     bool lot = child->name.find("Lot") != std::string::npos || child->name.find("Access") != std::string::npos;
     (lot ? plan.lots : plan.streets).push_back(r);
+    if (!lot) plan.streetNames.push_back(child->name);
     if (child->name == "StationLot") plan.stationLot = r;
   }
 }

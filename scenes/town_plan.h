@@ -20,6 +20,7 @@ struct GroundRect {
 // scene's own things that no building may cover.
 struct StreetPlan {
   std::vector<GroundRect> streets;
+  std::vector<std::string> streetNames;  // the scene's name of each street, in the order of `streets`
   std::vector<GroundRect> lots;
   GroundRect stationLot;  // the police station stands behind it; zero size: no station
   std::vector<Vector3> keepClear;

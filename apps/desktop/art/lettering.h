@@ -10,6 +10,8 @@ namespace patrol::desktop::art {
 // drawing are left as gaps.
 void Lettering(ArtMesh& m, const Frame& f, Vector3 centre, float height, const std::string& text, Color color,
                float glow = 0);
+// How wide `text` is lettered `height` tall.
+float LetteringWidth(const std::string& text, float height);
 // Whether `letter` has a drawing.
 bool CanLetter(char letter);
 

@@ -5,6 +5,7 @@
 
 #include "apps/desktop/art/buildings.h"
 #include "apps/desktop/art/street.h"
+#include "apps/desktop/art/street_signs.h"
 
 namespace patrol::desktop::art {
 namespace {
@@ -29,6 +30,7 @@ class TownBuilder {
       for (float sign : {-1.0f, 1.0f}) Roadside(Side{s, alongZ, sign});
     }
     for (const town::Building& b : plan_.buildings) Building(b);
+    for (const StreetSign& sign : PlaceStreetSigns(plan_)) AddStreetSign(At(sign.base), sign);
     Park();
     Edge();
     return std::move(pieces_);

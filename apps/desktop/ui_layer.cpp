@@ -321,6 +321,17 @@ float SkinButtonFace(ImDrawList* dl, const Rect& r, ButtonTone tone, ButtonState
 
 namespace {
 
+// The menus' backdrop: a navy gradient with faint diagonal stripes.
+void Backdrop(ImDrawList* dl, const Rect& r, float alpha, float scale) {
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+  ImU32 top = Rgba(0.1f, 0.2f, 0.38f, alpha), low = Rgba(0.04f, 0.07f, 0.15f, alpha);
+  dl->AddRectFilledMultiColor(a, b, top, top, low, low);
+  dl->PushClipRect(a, b, true);
+  for (float x = r.x - r.h; x < r.x + r.w; x += 90 * scale)
+    dl->AddLine(ImVec2(x, b.y), ImVec2(x + r.h, a.y), Rgba(1, 1, 1, 0.025f * alpha), 30 * scale);
+  dl->PopClipRect();
+}
+
 // A picture that is not a drawn icon: named colours stay as they are (fades, black cuts), a picture that fills the
 // screen is the screen's backdrop, others are rounded cards; a part-filled picture is a bar filled that far.
 void Panel(ImDrawList* dl, const Rect& r, const std::string& sprite, const Color& tint, float fill, float scale,
@@ -338,16 +349,7 @@ void Panel(ImDrawList* dl, const Rect& r, const std::string& sprite, const Color
     if (fill > 0) dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, b.y), Shade(kGreen, 1.1f, alpha), r.h / 2);
     return;
   }
-  if (r.w >= screen.w * 0.98f && r.h >= screen.h * 0.98f) {
-    ImU32 top = Rgba(0.1f, 0.2f, 0.38f, alpha), low = Rgba(0.04f, 0.07f, 0.15f, alpha);
-    dl->AddRectFilledMultiColor(a, b, top, top, low, low);
-    // Faint diagonal stripes, the menus' pattern.
-    dl->PushClipRect(a, b, true);
-    for (float x = r.x - r.h; x < r.x + r.w; x += 90 * scale)
-      dl->AddLine(ImVec2(x, b.y), ImVec2(x + r.h, a.y), Rgba(1, 1, 1, 0.025f * alpha), 30 * scale);
-    dl->PopClipRect();
-    return;
-  }
+  if (r.w >= screen.w * 0.98f && r.h >= screen.h * 0.98f) return Backdrop(dl, r, alpha, scale);
   RaisedBox(dl, a, b, kCard, 1, 0.94f * alpha, 12 * scale, 5 * scale, 0.04f);
 }
 
@@ -595,6 +597,9 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
   int hovered = HitTest(items, pointerX_, pointerY_, height);
   float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
   double time = engine.time().unscaledTime;
+  // A scene with nothing in its world (the menus) shows its panels on the menus' backdrop, not on a bare sky.
+  if (view.items.empty() && view.town.streets.empty())
+    Backdrop(ImGui::GetBackgroundDrawList(), {0, 0, width, height}, 1, scale);
   std::vector<float> captions = CaptionSizes(
       items, scale, [&](const std::string& s) { return font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x; });
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {

@@ -40,6 +40,7 @@ shot freeroam --at 19.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
 shot night --at 17.5 --scenario "$SRC/night.scn"
 shot cutscene --at 19.6 --scenario "$SRC/cutscene.scn"
+shot quit --at 1 --scenario "$SRC/quit.scn"
 taken
 
 check varied "$OUT/splash.png"
@@ -48,6 +49,8 @@ check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
 check varied "$OUT/night.png" 40
 check varied "$OUT/cutscene.png" 40
+# Behind the quit question lies the menus' dark backdrop, not the empty world's bright sky and ground.
+check darker "$OUT/quit.png" "$OUT/freeroam.png" 40
 # The night mission's sky, fog and unlit scene are darker than free roam by day.
 check darker "$OUT/night.png" "$OUT/freeroam.png" 30
 # At night the lit windows, shop signs and the lamps' pools stand out of the dark town (the 3D view clear of the

@@ -342,9 +342,10 @@ void PhoneScreen(const Pen& p, ImFont* font, const Rect& phone) {
   Rect r{phone.x + phone.w * 0.04f, phone.y + phone.h * 0.05f, phone.w * 0.92f, phone.h * 0.91f};
   p.dl->AddRectFilledMultiColor(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), p({0.1f, 0.2f, 0.42f}),
                                 p({0.1f, 0.2f, 0.42f}), p({0.03f, 0.07f, 0.18f}), p({0.03f, 0.07f, 0.18f}));
-  float size = r.h * 0.03f;
-  p.dl->AddText(font, size, ImVec2(r.x + r.w * 0.05f, r.y + size * 0.3f), p(kWhite, 0.9f), "09:30");
-  ImVec2 bat = At(r, 0.86f, 0.012f);
+  // The clock and the battery in the bezel's corners either side of the speaker, clear of the pages' buttons.
+  float size = phone.h * 0.026f, bar = phone.y + phone.h * 0.012f;
+  p.dl->AddText(font, size, ImVec2(r.x + r.w * 0.05f, bar), p(kWhite, 0.9f), "09:30");
+  ImVec2 bat(r.x + r.w * 0.86f, bar + size * 0.1f);
   p.dl->AddRect(bat, ImVec2(bat.x + r.w * 0.08f, bat.y + size * 0.8f), p(kWhite, 0.9f), 2);
   p.Box(ImVec2(bat.x + 2, bat.y + 2), ImVec2(bat.x + r.w * 0.06f, bat.y + size * 0.8f - 2), {0.4f, 0.9f, 0.4f});
   p.Box(At(r, 0.36f, 0.985f), At(r, 0.64f, 0.993f), kWhite, 3, 0.7f);  // home bar
@@ -482,13 +483,16 @@ IconKind ButtonIcon(const std::string& name, const std::string& caption) {
   const std::pair<const char*, IconKind> kinds[] = {
       {"setting", IconKind::Settings},     {"privacy", IconKind::Privacy}, {"rate", IconKind::Rate},
       {"more games", IconKind::MoreGames}, {"music", IconKind::Sound},     {"sound", IconKind::Sound},
-      {"daily", IconKind::Gift},           {"career", IconKind::Career},   {"off-road", IconKind::OffRoad}};
+      {"daily", IconKind::Gift},           {"career", IconKind::Career},   {"off-road", IconKind::OffRoad},
+      {"mission ", IconKind::MissionEntry}};
   for (const auto& [word, kind] : kinds)
     if (Has(caption, word) || (Has(name, word) && caption.empty())) return kind;
   return IconKind::None;
 }
 
-bool IsScenePicture(IconKind kind) { return kind == IconKind::Career || kind == IconKind::OffRoad; }
+bool IsScenePicture(IconKind kind) {
+  return kind == IconKind::Career || kind == IconKind::OffRoad || kind == IconKind::MissionEntry;
+}
 
 int NumberOf(const std::string& name) {
   size_t begin = name.size();
@@ -567,6 +571,8 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       return MissionScene(p, r, 1, false);
     case IconKind::OffRoad:
       return OffRoadScene(p, r, number);
+    case IconKind::MissionEntry:
+      return MissionScene(p, r, number, false);
     case IconKind::None:
       return;
   }

@@ -27,16 +27,17 @@ enum class IconKind {
   Privacy,
   Rate,
   MoreGames,
-  Gift,       // the daily reward
-  Tap,        // the hint to press: a fingertip's ripple
-  Claimed,    // a day's reward taken: a tick
-  Clock,      // a day's reward still to wait for
-  CoinBurst,  // coins flying out of a claimed reward
-  Stars,      // three stars for a mission done
-  Pointer,    // the prize wheel's pointer at the top
-  Joystick,   // the on-foot stick: a ring with its knob
-  Career,     // the career mode: the town's street with the police car at the finish
-  OffRoad,    // off-road track N: a dirt track through the country
+  Gift,          // the daily reward
+  Tap,           // the hint to press: a fingertip's ripple
+  Claimed,       // a day's reward taken: a tick
+  Clock,         // a day's reward still to wait for
+  CoinBurst,     // coins flying out of a claimed reward
+  Stars,         // three stars for a mission done
+  Pointer,       // the prize wheel's pointer at the top
+  Joystick,      // the on-foot stick: a ring with its knob
+  Career,        // the career mode: the town's street with the police car at the finish
+  OffRoad,       // off-road track N: a dirt track through the country
+  MissionEntry,  // mission N's picture beside its name on the phone
 };
 
 // Whether `kind` is a picture of a scene that fills a button's tile or side rather than a small icon.

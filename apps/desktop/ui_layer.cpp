@@ -396,6 +396,12 @@ ButtonParts PartsOf(const UiItem& item) {
   return out;
 }
 
+// Which picture of its kind a button shows: the number its name ends with, else its caption's ("Mission 3").
+int PictureNumber(const UiItem& item) {
+  int n = NumberOf(Lower(item.object->name));
+  return n > 0 ? n : NumberOf(CaptionOf(item));
+}
+
 Rect Lowered(Rect r, float by) {
   r.y += by;
   return r;
@@ -406,6 +412,16 @@ Rect Lowered(Rect r, float by) {
 Rect CaptionArea(const UiItem& button) {
   ButtonParts parts = PartsOf(button);
   return parts.icon == IconKind::None && !parts.wheel ? button.rect : parts.caption;
+}
+
+Rect TextArea(const std::vector<UiItem>& items, size_t k) {
+  const UiItem& i = items[k];
+  if (i.button) return CaptionArea(i);
+  const GameObject* parent = i.object->parent();
+  if (i.object->name != "Label" || !parent) return i.rect;
+  for (size_t j = k; j-- > 0;)
+    if (items[j].object == parent) return items[j].button ? CaptionArea(items[j]) : i.rect;
+  return i.rect;
 }
 
 std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
@@ -420,8 +436,7 @@ std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
     const UiItem& i = items[k];
     if (!i.text || i.text->text.empty()) continue;
     const std::string& s = i.text->text;
-    Rect area = i.button ? CaptionArea(i) : i.rect;
-    sizes[k] = FitText(area, scale, widthAtSizeOne(s), LineCount(s)).size;
+    sizes[k] = FitText(TextArea(items, k), scale, widthAtSizeOne(s), LineCount(s)).size;
     if (!i.button) continue;
     auto [at, fresh] = least.try_emplace(groupOf(i), sizes[k]);
     if (!fresh) at->second = std::min(at->second, sizes[k]);
@@ -441,8 +456,7 @@ Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, Bu
   if (parts.wheel)
     Wheel(dl, font, at, Shade(kBlue, 1), nullptr);
   else
-    DrawIcon(dl, font, parts.icon, at, alpha * (state == ButtonState::Disabled ? 0.5f : 1),
-             NumberOf(Lower(item.object->name)));
+    DrawIcon(dl, font, parts.icon, at, alpha * (state == ButtonState::Disabled ? 0.5f : 1), PictureNumber(item));
   return Lowered(parts.caption, drop);
 }
 
@@ -605,7 +619,8 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     int first = dl->VtxBuffer.Size;
-    DrawItem(items[i], view, scale, i == hovered, time, {0, 0, width, height}, captions[static_cast<size_t>(i)]);
+    size_t k = static_cast<size_t>(i);
+    DrawItem(items[k], view, scale, i == hovered, time, {0, 0, width, height}, captions[k], TextArea(items, k));
     if (items[i].angle != 0) Turn(dl, first, items[i]);
   }
   Keyboard kb;
@@ -613,7 +628,7 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
 }
 
 void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
-                       const Rect& screen, float captionSize) const {
+                       const Rect& screen, float captionSize, const Rect& textArea) const {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
@@ -630,7 +645,7 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
   } else if (item.image && alpha > 0 && !item.button) {
     Panel(dl, r, sprite, item.image->color, std::clamp(item.image->fillAmount, 0.0f, 1.0f), scale, screen);
   }
-  Rect label = r;
+  Rect label = textArea;
   if (item.button) {
     bool on = item.button->interactable;
     bool down = false;

@@ -114,6 +114,8 @@ TEST(MenuIcons, ButtonsWithAnIconForWhatTheyDo) {
                         {"playbutton", "play", IconKind::None},
                         {"careermodebutton", "career", IconKind::Career},
                         {"offroadlevel2", "off-road 2", IconKind::OffRoad},
+                        {"mission3btn", "mission 3", IconKind::MissionEntry},
+                        {"missionsbtn", "missions", IconKind::None},  // the phone's page of missions
                         {"touchbuttonsmode", "buttons", IconKind::None}};
   for (const Case& c : cases) EXPECT_EQ(ButtonIcon(c.name, c.caption), c.icon) << c.caption;
 }
@@ -303,6 +305,41 @@ TEST(MenuPictures, TheModeButtonAndTheOffRoadTilesShowAPictureWithTheirCaptionBe
   }
   EXPECT_EQ(pictures, 4) << "the career button and three tracks";
   EXPECT_EQ(tracks, (std::set<int>{1, 2, 3})) << "each track its own picture";
+}
+
+TEST(MenuPictures, ThePhonesMissionsShowTheirPictureWithTheNameBesideIt) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.Start("Gameplay");
+  Engine& e = *app.engine();
+  GameObject* page = e.FindByName("MobileMission_Pannel");
+  ASSERT_NE(page, nullptr);
+  page->parent()->SetActive(true);
+  page->SetActive(true);
+  app.Frame();
+  std::vector<UiItem> items = LayoutUi(e, 1280, 720);
+  std::vector<float> sizes = CaptionSizes(items, 1, [](const std::string& s) { return TextWidthAtSizeOne(s); });
+  int entries = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const UiItem& label = items[k];
+    GameObject* button = label.object->parent();
+    if (!label.text || !button || button->parent() != page) continue;
+    const UiItem* entry = nullptr;
+    for (const UiItem& i : items)
+      if (i.object == button) entry = &i;
+    ASSERT_TRUE(entry && entry->button) << button->name;
+    std::string caption = label.text->text;
+    for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ++entries;
+    EXPECT_EQ(ButtonIcon("", caption), IconKind::MissionEntry) << caption;
+    EXPECT_EQ(NumberOf(caption), entries) << "mission N shows mission N's picture";
+    Rect beside = CaptionArea(*entry);
+    EXPECT_GT(beside.x, entry->rect.x + entry->rect.w * 0.25f) << caption << ": the picture on the left";
+    Rect drawn = TextArea(items, k);
+    EXPECT_GE(drawn.x, beside.x) << caption << ": the name is written beside the picture, not over it";
+    EXPECT_LE(TextWidthAtSizeOne(label.text->text) * sizes[k], drawn.w) << caption << " fits beside the picture";
+  }
+  EXPECT_EQ(entries, 5);
 }
 
 }  // namespace

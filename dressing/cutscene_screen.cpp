@@ -21,7 +21,9 @@ void Place(UiRect& r, const Rect& to) {
 void CutsceneScreen::Start() {
   for (const Ref<GameObject>& o : overlays)
     if (o && !o->GetComponent<Canvas>()) o->AddComponent<Canvas>();
-  Update();
+  for (const Ref<GameObject>& c : cutscenes)
+    if (c) c->AddComponent<CutsceneCue>()->screen = this;
+  Refresh();
 }
 
 bool CutsceneScreen::Playing() const {
@@ -29,7 +31,7 @@ bool CutsceneScreen::Playing() const {
                      [](const Ref<GameObject>& c) { return c && c->activeInHierarchy(); });
 }
 
-void CutsceneScreen::Update() { Apply(Playing()); }
+void CutsceneScreen::Update() { Refresh(); }
 
 void CutsceneScreen::OnDisable() { Apply(false); }
 
@@ -57,6 +59,14 @@ void CutsceneScreen::Apply(bool cutscene) {
     placed_.push_back({rect, RectOf(*rect)});
     Place(*rect, d.inBar);
   }
+}
+
+void CutsceneCue::OnEnable() {
+  if (screen) screen->Refresh();
+}
+
+void CutsceneCue::OnDisable() {
+  if (screen) screen->Refresh();
 }
 
 }  // namespace patrol

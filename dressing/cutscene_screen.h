@@ -25,6 +25,8 @@ class CutsceneScreen : public Behaviour {
   void OnDisable() override;
   // Some cut-scene is active in the hierarchy.
   bool Playing() const;
+  // Gives way, or comes back, as the cut-scenes stand now.
+  void Refresh() { Apply(Playing()); }
 
  private:
   void Apply(bool cutscene);
@@ -32,6 +34,16 @@ class CutsceneScreen : public Behaviour {
   bool applied_ = false;
   // The docked controls' (and their labels') own rectangles, kept while they sit in the bar.
   std::vector<std::pair<Ref<UiRect>, Rect>> placed_;
+};
+
+// On each cut-scene's object, put there by its screen: the screen gives way the moment the cut-scene starts, and comes
+// back the moment it ends, not a frame later.
+class CutsceneCue : public Behaviour {
+ public:
+  Ref<CutsceneScreen> screen;
+  CutsceneCue() { wantsUpdate_ = false; }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace patrol

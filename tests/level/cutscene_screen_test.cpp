@@ -83,14 +83,15 @@ TEST_F(CutsceneScreenTest, IntroShowsItsOwnControlsAndKeepsTheExitInTheTopBar) {
     EXPECT_TRUE(TakesPressAtItsMiddle(intro, *skip->object)) << slot;
   }
 
-  gm().skip();
-  Run(0.1);
+  gm().skip();  // no frame in between: the screen comes back at once
   std::vector<UiItem> drive = Screen();
   EXPECT_TRUE(Find(drive, gm().screen.navigation.get())) << "the map is back for the drive";
   const UiItem* back = Find(drive, &Exit());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->rect, (Rect{120, 20, 90, 90})) << "the exit is back where the drive has it";
   ExpectSameRect(Find(drive, Exit().FindChild("Label"))->rect, back->rect);
+  gm().timelines[0]->SetActive(true);  // and gives way at once when a cut-scene starts
+  EXPECT_FALSE(Find(Screen(), gm().screen.navigation.get()));
 }
 
 TEST_F(CutsceneScreenTest, ExitPressedInTheIntroEndsItAndReturnsToFreeRoam) {

@@ -30,8 +30,10 @@ struct Body {
   Vector3 half{1, 0.75f, 2.3f};
 };
 Body BodyOf(const GameObject& vehicle) {
-  for (const Collider* c : vehicle.GetComponents<Collider>())
-    if (!c->isTrigger && c->shape == ColliderShape::Box) return {c->center, c->size * 0.5f};
+  for (const auto& component : vehicle.components()) {  // no list made, every frame
+    const Collider* c = detail::Kinship<Collider>::Of(component.get());
+    if (c && !c->isTrigger && c->shape == ColliderShape::Box) return {c->center, c->size * 0.5f};
+  }
   return {};
 }
 

@@ -51,7 +51,8 @@ void WalkCycle::Update() {
   phase_ = std::fmod(phase_ + moved / cycleLength * kTwoPi, kTwoPi);
   for (size_t i = 0; i < legs.size(); ++i) {
     float side = i % 2 == 0 ? 0 : kTwoPi / 2;
-    float angle = swing_ * std::sin(phase_ + side);
+    // A figure at rest swings by nothing whatever its phase: no sine to work out.
+    float angle = swing_ == 0 ? 0 : swing_ * std::sin(phase_ + side);
     if (legs[i]) legs[i]->transform.localRotation = Quaternion::Euler(angle, 0, 0);
     if (i < arms.size() && arms[i]) arms[i]->transform.localRotation = Quaternion::Euler(-angle * kArmShare, 0, 0);
   }

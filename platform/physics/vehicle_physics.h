@@ -29,7 +29,7 @@ struct VehicleTuning {
   // spinning; its tyres grip less at the front than at the rear (friction coefficients).
   static constexpr float kPlayerCornering = 9;
   static constexpr float kPlayerFrontGrip = 0.85f;
-  static constexpr float kPlayerRearGrip = 1.05f;
+  static constexpr float kPlayerRearGrip = 1.2f;
   static constexpr float kLockedGrip = 0.6f;  // of its grip, a rear tyre the handbrake holds still slides on
   // Traffic keeps a grip its drivers need for town corners taken at cruising speed.
   static constexpr float kTrafficGrip = 10;

@@ -153,8 +153,47 @@ TEST(Handling, SlidesOnTheHandbrakeAndRecovers) {
     EXPECT_GT(f.car->transform.up().y, 0.98f) << how;
     EXPECT_GT(turned[handbrake], 30) << how;  // it went round the corner either way
   }
-  EXPECT_GT(slide[1], 8);  // measured 30 degrees; 1.7 on the lock alone
+  EXPECT_GT(slide[1], 8);  // measured 23 degrees; 1.7 on the lock alone
   EXPECT_GT(slide[1], 1.5f * slide[0]);
+}
+
+// Full brakes in a full-lock turn at 60 km/h: the weight moves forward and the car turns in more tightly, its rear
+// stepping out a little as it slows, but it does not spin and its rear grips again before it stops. Measured at
+// the rear axle (1.55 m behind the centre): the angle between where it points and where that axle goes, from
+// one step to the next.
+TEST(Handling, BrakingHardInATurnTurnsItInWithoutASpin) {
+  HandlingFixture f;
+  f.ReachSpeed(60);
+  Input::State().steer = 1;
+  auto axle = [&] { return f.car->transform.position() - f.car->transform.forward() * 1.55f; };
+  Vector3 last = axle();
+  auto step = [&] {
+    f.Run(1.0 / 60);
+    const Vector3 now = axle(), moved{now.x - last.x, 0, now.z - last.z}, ahead = f.car->transform.forward();
+    last = now;
+    const float flat = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    const float cosine = (moved.x * ahead.x + moved.z * ahead.z) / (moved.Magnitude() * flat);
+    return std::acos(std::clamp(cosine, -1.0f, 1.0f)) * kRadToDeg;
+  };
+  float turning = 0;
+  for (int i = 0; i < 120; ++i) {
+    Input::State().throttle = f.speed() * 3.6f < 60 ? 0.6f : 0;
+    turning = step();
+  }
+  Input::State().throttle = 0;
+  Input::State().brake = 1;
+  float most = 0, slowed = 0;
+  for (int i = 0; i < 60 * 4 && f.speed() > 3; ++i) {
+    slowed = step();
+    most = std::max(most, slowed);
+  }
+  RecordProperty("rear_slip_deg_turning", std::to_string(turning));
+  RecordProperty("rear_slip_deg_braking_most", std::to_string(most));
+  RecordProperty("rear_slip_deg_at_11kmh", std::to_string(slowed));
+  EXPECT_LT(turning, 3);  // the rear follows the front in the steady turn: the front is what slides
+  EXPECT_LT(most, 15);    // measured 10 degrees; 17 with the rear tyres' grip as the front's + 0.2
+  EXPECT_LT(slowed, 3);   // gripping again
+  EXPECT_GT(f.car->transform.up().y, 0.98f);
 }
 
 TEST(Handling, StaysOnItsWheelsOverAKerbAndWhenRammed) {

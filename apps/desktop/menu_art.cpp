@@ -453,6 +453,24 @@ void CoinBurst(const Pen& p, ImFont* font, const Rect& r) {
   for (float u : {0.15f, 0.45f, 0.85f}) p.Disc(At(r, u, 0.1f + u * 0.3f), s * 0.02f, {1, 1, 0.8f});
 }
 
+// A hand pressing with its fingertip at the picture's top left corner, where the ripples of the tap spread.
+void TapHand(const Pen& p, const Rect& r) {
+  float s = std::min(r.w, r.h);
+  ImVec2 tip = At(r, 0.2f, 0.18f), knuckle = At(r, 0.48f, 0.52f);
+  for (float k : {0.14f, 0.24f})
+    p.dl->AddCircle(tip, s * k, p({1, 1, 1}, 0.85f - k * 2), 24, std::max(1.5f, s * 0.04f));
+  // Drawn twice: a dark outline a little larger, then the white hand, so that it reads on any backdrop.
+  for (int pass = 0; pass < 2; ++pass) {
+    float grow = pass == 0 ? s * 0.05f : 0;
+    Colour ink = pass == 0 ? Colour{0.08f, 0.1f, 0.2f} : Colour{0.97f, 0.97f, 1};
+    p.dl->AddLine(tip, knuckle, p(ink), s * 0.17f + 2 * grow);
+    p.Disc(tip, s * 0.085f + grow, ink);
+    p.Box(ImVec2(r.x + r.w * 0.4f - grow, r.y + r.h * 0.46f - grow),
+          ImVec2(r.x + r.w * 0.88f + grow, r.y + r.h * 0.95f + grow), ink, s * 0.14f + grow);
+    p.Disc(At(r, 0.38f, 0.68f), s * 0.09f + grow, ink);  // the thumb
+  }
+}
+
 bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
@@ -564,9 +582,7 @@ void DrawIcon(ImDrawList* dl, ImFont* font, IconKind kind, const Rect& r, float 
       }
       return;
     case IconKind::Tap:
-      p.Disc(c, s * 0.2f, kInk, 0.9f);
-      for (float k : {0.32f, 0.45f}) p.dl->AddCircle(c, s * k, p(kInk, 0.9f - k), 32, std::max(1.5f, s * 0.05f));
-      return;
+      return TapHand(p, r);
     case IconKind::Career:
       return MissionScene(p, r, 1, false);
     case IconKind::OffRoad:

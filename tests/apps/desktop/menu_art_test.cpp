@@ -213,12 +213,16 @@ TEST(MenuPictures, FacesFlagsWithTheirCountriesAndMissionPicturesOnEveryTile) {
   }
 }
 
-TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
+// The gameplay scene started, and the page of its phone named `name`.
+GameObject* PhonePage(sim::SimApp& app, const char* name) {
   Log::SetEcho(false);
-  sim::SimApp app;
   app.Start("Gameplay");
-  Engine& e = *app.engine();
-  GameObject* page = e.FindByName("MobileCarSelect_Pannel");
+  return app.engine()->FindByName(name);
+}
+
+TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
+  sim::SimApp app;
+  GameObject* page = PhonePage(app, "MobileCarSelect_Pannel");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Icon(LoweredSprite(*page->parent())), IconKind::Phone);
   EXPECT_EQ(Icon(LoweredSprite(*page)), IconKind::PhoneScreen);
@@ -308,12 +312,10 @@ TEST(MenuPictures, TheModeButtonAndTheOffRoadTilesShowAPictureWithTheirCaptionBe
 }
 
 TEST(MenuPictures, ThePhonesMissionsShowTheirPictureWithTheNameBesideIt) {
-  Log::SetEcho(false);
   sim::SimApp app;
-  app.Start("Gameplay");
-  Engine& e = *app.engine();
-  GameObject* page = e.FindByName("MobileMission_Pannel");
+  GameObject* page = PhonePage(app, "MobileMission_Pannel");
   ASSERT_NE(page, nullptr);
+  Engine& e = *app.engine();
   page->parent()->SetActive(true);
   page->SetActive(true);
   app.Frame();

@@ -7,8 +7,8 @@ namespace patrol::desktop {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 20;
-constexpr int kSphereSegments = 12;  // spheres are many (heads, lamps, puffs of smoke): fewer faces
+// Segments round a circle, full and coarse; spheres are many (heads, lamps, puffs of smoke): fewer faces.
+constexpr int kSegments[] = {20, 10}, kSphereSegments[] = {12, 8};
 
 void Vertex(MeshData& m, Vector3 p, Vector3 n) { m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -40,24 +40,29 @@ MeshData Box() {
 
 // A ring of vertices at height y with radius r, normals given by `normal(angle)`.
 template <class N>
-void Ring(MeshData& m, float y, float r, N normal, int segments = kSegments) {
+void Ring(MeshData& m, float y, float r, N normal, int segments) {
   for (int i = 0; i <= segments; ++i) {
     float a = 2 * kPi * i / segments;
     Vertex(m, {r * std::cos(a), y, r * std::sin(a)}, normal(a));
   }
 }
 
-void Strip(MeshData& m, uint32_t lower, uint32_t upper, int segments = kSegments) {
+void Strip(MeshData& m, uint32_t lower, uint32_t upper, int segments) {
   for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
     m.indices.insert(m.indices.end(), {lower + i, upper + i, upper + i + 1, lower + i, upper + i + 1, lower + i + 1});
 }
 
-void Cap(MeshData& m, float y, float ny) {
+void Cap(MeshData& m, float y, float ny, int segments) {
   uint32_t centre = Count(m);
   Vertex(m, {0, y, 0}, {0, ny, 0});
-  Ring(m, y, 0.5f, [&](float) { return Vector3{0, ny, 0}; });
+  Ring(
+      m, y, 0.5f,
+      [&](float) {
+        return Vector3{0, ny, 0};
+      },
+      segments);
   // Wound counter-clockwise seen from the side the normal points to, as every face here.
-  for (uint32_t i = 0; i < kSegments; ++i) {
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
     if (ny > 0)
       m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
     else
@@ -65,23 +70,23 @@ void Cap(MeshData& m, float y, float ny) {
   }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
   auto side = [](float a) { return Vector3{std::cos(a), 0, std::sin(a)}; };
   uint32_t lower = Count(m);
-  Ring(m, -0.5f, 0.5f, side);
+  Ring(m, -0.5f, 0.5f, side, segments);
   uint32_t upper = Count(m);
-  Ring(m, 0.5f, 0.5f, side);
-  Strip(m, lower, upper);
-  Cap(m, 0.5f, 1);
-  Cap(m, -0.5f, -1);
+  Ring(m, 0.5f, 0.5f, side, segments);
+  Strip(m, lower, upper, segments);
+  Cap(m, 0.5f, 1, segments);
+  Cap(m, -0.5f, -1, segments);
   return m;
 }
 
 // Latitude rings of a sphere of radius 0.5; a capsule stretches its two halves apart by `stretch`.
-MeshData Sphere(float radius, float stretch) {
+MeshData Sphere(float radius, float stretch, int segments) {
   MeshData m;
-  const int rings = kSphereSegments / 2;
+  const int rings = segments / 2;
   uint32_t previous = 0;
   for (int j = 0; j <= rings; ++j) {
     float lat = -kPi / 2 + kPi * j / rings;
@@ -93,53 +98,54 @@ MeshData Sphere(float radius, float stretch) {
         [&](float a) {
           return Vector3{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
         },
-        kSphereSegments);
-    if (j > 0) Strip(m, previous, current, kSphereSegments);
+        segments);
+    if (j > 0) Strip(m, previous, current, segments);
     previous = current;
   }
   return m;
 }
 
 // A flat band between radius `inner` and 0.5, one unit tall: top and bottom faces and both walls.
-MeshData Ring(float inner) {
+MeshData Ring(float inner, int n) {
   MeshData m;
   auto out = [](float a) { return Vector3{std::cos(a), 0, std::sin(a)}; };
   auto in = [](float a) { return Vector3{-std::cos(a), 0, -std::sin(a)}; };
   auto up = [](float) { return Vector3{0, 1, 0}; };
   auto down = [](float) { return Vector3{0, -1, 0}; };
   uint32_t a = Count(m);
-  Ring(m, -0.5f, 0.5f, out);
+  Ring(m, -0.5f, 0.5f, out, n);
   uint32_t b = Count(m);
-  Ring(m, 0.5f, 0.5f, out);
-  Strip(m, a, b);
+  Ring(m, 0.5f, 0.5f, out, n);
+  Strip(m, a, b, n);
   a = Count(m);
-  Ring(m, 0.5f, inner, in);
+  Ring(m, 0.5f, inner, in, n);
   b = Count(m);
-  Ring(m, -0.5f, inner, in);
-  Strip(m, a, b);
+  Ring(m, -0.5f, inner, in, n);
+  Strip(m, a, b, n);
   a = Count(m);
-  Ring(m, 0.5f, 0.5f, up);
+  Ring(m, 0.5f, 0.5f, up, n);
   b = Count(m);
-  Ring(m, 0.5f, inner, up);
-  Strip(m, a, b);
+  Ring(m, 0.5f, inner, up, n);
+  Strip(m, a, b, n);
   a = Count(m);
-  Ring(m, -0.5f, inner, down);
+  Ring(m, -0.5f, inner, down, n);
   b = Count(m);
-  Ring(m, -0.5f, 0.5f, down);
-  Strip(m, a, b);
+  Ring(m, -0.5f, 0.5f, down, n);
+  Strip(m, a, b, n);
   return m;
 }
 
 // A cone with its point at the top and its base, capped, at the bottom.
-MeshData Cone() {
+MeshData Cone(int segments) {
   MeshData m;
   constexpr float kSlope = 0.4472136f, kRise = 0.8944272f;  // the side's normal: base radius 0.5 over height 1
   uint32_t base = Count(m);
-  Ring(m, -0.5f, 0.5f, [](float a) { return Vector3{std::cos(a) * kRise, kSlope, std::sin(a) * kRise}; });
+  auto side = [](float a) { return Vector3{std::cos(a) * kRise, kSlope, std::sin(a) * kRise}; };
+  Ring(m, -0.5f, 0.5f, side, segments);
   uint32_t tip = Count(m);
-  Ring(m, 0.5f, 0, [](float a) { return Vector3{std::cos(a) * kRise, kSlope, std::sin(a) * kRise}; });
-  Strip(m, base, tip);
-  Cap(m, -0.5f, -1);
+  Ring(m, 0.5f, 0, side, segments);
+  Strip(m, base, tip, segments);
+  Cap(m, -0.5f, -1, segments);
   return m;
 }
 
@@ -182,26 +188,41 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData MakeMesh(ShapeKind kind) {
+MeshData MakeMesh(ShapeKind kind, MeshDetail detail) {
+  const int round = kSegments[static_cast<int>(detail)], sphere = kSphereSegments[static_cast<int>(detail)];
   switch (kind) {
     case ShapeKind::Box:
       return Box();
     case ShapeKind::Cylinder:
-      return Cylinder();
+      return Cylinder(round);
     case ShapeKind::Sphere:
-      return Sphere(0.5f, 0);
+      return Sphere(0.5f, 0, sphere);
     case ShapeKind::Capsule:
-      return Sphere(0.5f, 1.0f);  // two units tall: drawn at half the height scale (see kMeshHeight)
+      return Sphere(0.5f, 1.0f, sphere);  // two units tall: drawn at half the height scale (see kMeshHeight)
     case ShapeKind::Plane:
       return Plane();
     case ShapeKind::Ring:
-      return Ring(0.4f);
+      return Ring(0.4f, round);
     case ShapeKind::Cone:
-      return Cone();
+      return Cone(round);
     case ShapeKind::Arrow:
       return Arrow();
   }
   return Box();
+}
+
+float CoarseBelowPixels(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Cylinder:
+    case ShapeKind::Ring:
+    case ShapeKind::Cone:
+      return 10;
+    case ShapeKind::Sphere:
+    case ShapeKind::Capsule:
+      return 8;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace patrol::desktop

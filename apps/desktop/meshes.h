@@ -14,7 +14,12 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-MeshData MakeMesh(ShapeKind kind);
+// Round shapes come full or coarse, with fewer segments, for when they are a few pixels across on the screen.
+enum class MeshDetail { Full, Coarse };
+MeshData MakeMesh(ShapeKind kind, MeshDetail detail = MeshDetail::Full);
+// The radius on the screen, in pixels, under which the kind is drawn coarse: its outline then strays from the full
+// one's by under half a pixel. 0 for kinds with no round outline.
+float CoarseBelowPixels(ShapeKind kind);
 // Height of the kind's unit mesh.
 inline float MeshHeight(ShapeKind kind) { return kind == ShapeKind::Capsule ? 2.0f : 1.0f; }
 

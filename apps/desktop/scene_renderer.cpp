@@ -93,9 +93,9 @@ SceneRenderer::SceneRenderer() {
   sky_ = std::make_unique<SkyDrawer>();
   town_ = std::make_unique<art::TownDrawer>();
   shapeDepthProgram_ = LinkProgram(kShapeDepthVertex, kShapeDepthFragment);
-  for (int k = 0; k < static_cast<int>(meshes_.size()); ++k) {
-    MeshData data = MakeMesh(static_cast<ShapeKind>(k));
-    ShapeMesh& m = meshes_[static_cast<size_t>(k)];
+  for (int i = 0; i < static_cast<int>(meshes_.size()) * 2; ++i) {
+    MeshData data = MakeMesh(static_cast<ShapeKind>(i / 2), i % 2 ? MeshDetail::Coarse : MeshDetail::Full);
+    ShapeMesh& m = meshes_[static_cast<size_t>(i / 2)][static_cast<size_t>(i % 2)];
     UploadIndexedMesh(data.vertices, data.indices, m.vao, m.vbo, m.ebo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -113,11 +113,12 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (ShapeMesh& m : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& details : meshes_)
+    for (ShapeMesh& m : details) {
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+      glDeleteVertexArrays(1, &m.vao);
+    }
   if (shapeProgram_) glDeleteProgram(shapeProgram_);
   if (shapeDepthProgram_) glDeleteProgram(shapeDepthProgram_);
 }
@@ -141,7 +142,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
   town_->Draw(view, viewProj, shadow);  // first: its buildings hide much of the ground, whose hidden pixels are skipped
-  DrawShapes(view, viewProj, shadow, false);
+  DrawShapes(view, viewProj, shadow, false, height);
   // The sky after the solid shapes, so that its pixels are worked out only where it shows.
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -149,7 +150,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  DrawShapes(view, viewProj, shadow, true);
+  DrawShapes(view, viewProj, shadow, true, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -180,10 +181,11 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   unsigned p = shadow_->program();
   int matrix = U(p, "uMatrix");
   town_->DrawDepth(use.matrix, matrix);
-  std::vector<const DrawItem*> casters;
+  // Coarse round shapes cast the same shadow at the picture's texel of about 12 cm.
+  std::vector<ShapeDraw> casters;
   for (const DrawItem& item : view.items)
-    if (CastsShadow(item, use.matrix)) casters.push_back(&item);
-  std::stable_sort(casters.begin(), casters.end(), [](auto* a, auto* b) { return a->kind < b->kind; });
+    if (CastsShadow(item, use.matrix)) casters.push_back({&item, true});
+  std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.item->kind < b.item->kind; });
   shadowInstances_->Fill(casters);
   glUseProgram(shapeDepthProgram_);
   glUniformMatrix4fv(U(shapeDepthProgram_, "uMatrix"), 1, GL_FALSE, use.matrix.m);
@@ -193,28 +195,32 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   return use;
 }
 
-void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent) {
+void SceneRenderer::DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent,
+                               int height) {
   // Solid shapes by mesh and winding, near to far in each, so that hidden pixels are not worked out; see-through
   // ones far to near, to blend.
+  // Round shapes a few pixels across are drawn coarse.
   struct Entry {
     int group;
     float key;
-    const DrawItem* item;
+    ShapeDraw draw;
   };
   std::vector<Entry> order;
   for (const DrawItem& item : view.items) {
     if ((item.color.a < 0.999f) != transparent) continue;
     Vector3 centre = item.model.TransformPoint({0, 0, 0}) - view.camera.eye;
     float d = Vector3::Dot(centre, centre);
-    int group = transparent ? 0 : static_cast<int>(item.kind) * 2 + (Mirrors(item.model) ? 1 : 0);
-    order.push_back({group, transparent ? -d : d, &item});
+    bool coarse = DrawnCoarse(item, view.camera, height);
+    int group =
+        transparent ? 0 : (static_cast<int>(item.kind) * 2 + (coarse ? 1 : 0)) * 2 + (Mirrors(item.model) ? 1 : 0);
+    order.push_back({group, transparent ? -d : d, {&item, coarse}});
   }
   if (order.empty()) return;
   std::sort(order.begin(), order.end(),
             [](const Entry& a, const Entry& b) { return a.group != b.group ? a.group < b.group : a.key < b.key; });
-  std::vector<const DrawItem*> items;
+  std::vector<ShapeDraw> items;
   items.reserve(order.size());
-  for (const Entry& e : order) items.push_back(e.item);
+  for (const Entry& e : order) items.push_back(e.draw);
   instances_->Fill(items);
   unsigned p = shapeProgram_;
   glUseProgram(p);

@@ -30,7 +30,8 @@ class SceneRenderer {
  private:
   // The sun's shadow of the town and the solid shapes; off when there is no sun or the quality level has none.
   ShadowUse DrawShadow(const SceneView& view, int width, int height);
-  void DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent);
+  // The solid or the see-through shapes on a screen `height` pixels tall.
+  void DrawShapes(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, bool transparent, int height);
 
   unsigned shapeProgram_ = 0, shapeDepthProgram_ = 0;
   ShapeMeshes meshes_{};

@@ -1,8 +1,10 @@
 #include "apps/desktop/shape_instances.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "apps/desktop/gl.h"
+#include "apps/desktop/meshes.h"
 
 namespace patrol::desktop {
 namespace {
@@ -43,28 +45,42 @@ bool NormalMatrix(const Mat4& m, float out[9]) {
   return sign < 0;
 }
 
-std::vector<ShapeRun> RunsOf(const std::vector<const DrawItem*>& items) {
+std::vector<ShapeRun> RunsOf(const std::vector<ShapeDraw>& items) {
   std::vector<ShapeRun> runs;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    const DrawItem& item = *items[static_cast<size_t>(i)];
-    bool mirrored = Mirrors(item.model);
-    if (!runs.empty() && runs.back().kind == item.kind && runs.back().mirrored == mirrored)
-      ++runs.back().count;
+    const auto& [item, coarse] = items[static_cast<size_t>(i)];
+    bool mirrored = Mirrors(item->model);
+    ShapeRun* last = runs.empty() ? nullptr : &runs.back();
+    if (last && last->kind == item->kind && last->coarse == coarse && last->mirrored == mirrored)
+      ++last->count;
     else
-      runs.push_back({item.kind, mirrored, i, 1});
+      runs.push_back({item->kind, coarse, mirrored, i, 1});
   }
   return runs;
+}
+
+bool DrawnCoarse(const DrawItem& item, const ViewPose& camera, int height) {
+  float below = CoarseBelowPixels(item.kind);
+  if (below <= 0) return false;
+  const Mat4& m = item.model;
+  float radius = 0;
+  for (int c = 0; c < 3; ++c) radius = std::max(radius, Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.Magnitude() * 0.5f);
+  Vector3 forward = camera.rotation * Vector3{0, 0, 1};
+  float depth = Vector3::Dot(m.TransformPoint({0, 0, 0}) - camera.eye, forward) - radius;
+  if (depth <= camera.nearClip) return false;
+  float focal = static_cast<float>(height) * 0.5f / std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+  return radius * focal / depth < below;
 }
 
 ShapeInstances::ShapeInstances() { glGenBuffers(1, &buffer_); }
 
 ShapeInstances::~ShapeInstances() { glDeleteBuffers(1, &buffer_); }
 
-void ShapeInstances::Fill(const std::vector<const DrawItem*>& items) {
+void ShapeInstances::Fill(const std::vector<ShapeDraw>& items) {
   runs_ = RunsOf(items);
   data_.resize(items.size() * kInstanceFloats);
   float* out = data_.data();
-  for (const DrawItem* item : items) {
+  for (const auto& [item, coarse] : items) {
     std::copy(item->model.m, item->model.m + 16, out);
     NormalMatrix(item->model, out + 16);
     const Color& c = item->color;
@@ -83,7 +99,7 @@ void ShapeInstances::Draw(const ShapeMeshes& meshes, bool winding) const {
   if (runs_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   for (const ShapeRun& run : runs_) {
-    const ShapeMesh& mesh = meshes[static_cast<size_t>(run.kind)];
+    const ShapeMesh& mesh = meshes[static_cast<size_t>(run.kind)][run.coarse ? 1 : 0];
     glBindVertexArray(mesh.vao);
     PointInstances(run.first);
     if (winding) glFrontFace(run.mirrored ? GL_CCW : GL_CW);

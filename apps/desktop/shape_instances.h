@@ -13,7 +13,7 @@ struct ShapeMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
 };
-using ShapeMeshes = std::array<ShapeMesh, kShapeKindCount>;
+using ShapeMeshes = std::array<std::array<ShapeMesh, 2>, kShapeKindCount>;  // by kind, then full or coarse
 
 // The per-instance attributes' locations: the model matrix takes four, the normal matrix three.
 inline constexpr int kInstanceModel = 2, kInstanceNormal = 6, kInstanceColor = 9, kInstanceGlow = 10;
@@ -24,15 +24,24 @@ bool Mirrors(const Mat4& m);
 // Returns Mirrors(m).
 bool NormalMatrix(const Mat4& m, float out[9]);
 
-// Consecutive items of one kind and winding, drawn with one call.
+// An item to draw, with its mesh full or coarse.
+struct ShapeDraw {
+  const DrawItem* item;
+  bool coarse;
+};
+
+// Consecutive items of one mesh and winding, drawn with one call.
 struct ShapeRun {
   ShapeKind kind;
-  bool mirrored;
+  bool coarse, mirrored;
   int first, count;
 };
 
 // Splits `items` (in drawing order) into runs.
-std::vector<ShapeRun> RunsOf(const std::vector<const DrawItem*>& items);
+std::vector<ShapeRun> RunsOf(const std::vector<ShapeDraw>& items);
+
+// Whether the item, seen from `camera` on a screen `height` pixels tall, is small enough to be drawn coarse.
+bool DrawnCoarse(const DrawItem& item, const ViewPose& camera, int height);
 
 class ShapeInstances {
  public:
@@ -42,7 +51,7 @@ class ShapeInstances {
   ShapeInstances& operator=(const ShapeInstances&) = delete;
 
   // Puts `items` into the instance buffer in this order, and their runs.
-  void Fill(const std::vector<const DrawItem*>& items);
+  void Fill(const std::vector<ShapeDraw>& items);
   // Draws the runs filled last; with `winding`, each run's front faces as its mirroring makes them.
   void Draw(const ShapeMeshes& meshes, bool winding) const;
 

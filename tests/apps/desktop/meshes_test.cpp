@@ -19,9 +19,13 @@ Vector3 Normal(const MeshData& m, uint32_t i) {
 // would light it from the wrong side. Every triangle's winding must agree with its normals, and the mesh must fill
 // its unit size.
 TEST(Meshes, FacesAreWoundOutwardsAndFillTheUnitSize) {
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    ShapeKind kind = static_cast<ShapeKind>(k);
-    MeshData m = MakeMesh(kind);
+  for (int i = 0; i < kShapeKindCount * 2; ++i) {
+    ShapeKind kind = static_cast<ShapeKind>(i / 2);
+    MeshDetail detail = i % 2 ? MeshDetail::Coarse : MeshDetail::Full;
+    MeshData m = MakeMesh(kind, detail);
+    if (detail == MeshDetail::Coarse && CoarseBelowPixels(kind) > 0) {
+      EXPECT_LT(m.indices.size(), MakeMesh(kind).indices.size()) << "coarse kind " << static_cast<int>(kind);
+    }
     ASSERT_EQ(m.indices.size() % 3, 0u);
     ASSERT_FALSE(m.indices.empty());
     int wrong = 0, faces = 0;

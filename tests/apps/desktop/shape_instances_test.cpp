@@ -8,37 +8,68 @@
 namespace patrol::desktop {
 namespace {
 
-DrawItem Item(ShapeKind kind, Vector3 scale) { return {kind, Compose({1, 2, 3}, Quaternion{}, scale), {}, false}; }
+DrawItem Item(ShapeKind kind, Vector3 scale, Vector3 at = {1, 2, 3}) {
+  return {kind, Compose(at, Quaternion{}, scale), {}, false};
+}
 
 TEST(ShapeRuns, GroupNeighboursOfOneMeshAndWinding) {
   const Vector3 plain{1, 2, 1}, mirrored{-1, 2, 1};
+  const DrawItem box = Item(ShapeKind::Box, plain), flipped = Item(ShapeKind::Box, mirrored),
+                 ball = Item(ShapeKind::Sphere, plain);
   struct Case {
     const char* what;
-    std::vector<DrawItem> items;
+    std::vector<ShapeDraw> items;
     std::vector<ShapeRun> runs;
   };
   const Case kCases[] = {
       {"nothing", {}, {}},
-      {"one mesh", {Item(ShapeKind::Box, plain), Item(ShapeKind::Box, plain)}, {{ShapeKind::Box, false, 0, 2}}},
+      {"one mesh", {{&box, false}, {&box, false}}, {{ShapeKind::Box, false, false, 0, 2}}},
       {"a mirrored one apart",
-       {Item(ShapeKind::Box, plain), Item(ShapeKind::Box, mirrored), Item(ShapeKind::Box, mirrored)},
-       {{ShapeKind::Box, false, 0, 1}, {ShapeKind::Box, true, 1, 2}}},
+       {{&box, false}, {&flipped, false}, {&flipped, false}},
+       {{ShapeKind::Box, false, false, 0, 1}, {ShapeKind::Box, false, true, 1, 2}}},
+      {"a coarse one apart",
+       {{&ball, false}, {&ball, true}},
+       {{ShapeKind::Sphere, false, false, 0, 1}, {ShapeKind::Sphere, true, false, 1, 1}}},
       {"the same mesh again after another one starts a new run",
-       {Item(ShapeKind::Box, plain), Item(ShapeKind::Sphere, plain), Item(ShapeKind::Box, plain)},
-       {{ShapeKind::Box, false, 0, 1}, {ShapeKind::Sphere, false, 1, 1}, {ShapeKind::Box, false, 2, 1}}},
+       {{&box, false}, {&ball, false}, {&box, false}},
+       {{ShapeKind::Box, false, false, 0, 1},
+        {ShapeKind::Sphere, false, false, 1, 1},
+        {ShapeKind::Box, false, false, 2, 1}}},
   };
   for (const Case& c : kCases) {
-    std::vector<const DrawItem*> items;
-    for (const DrawItem& item : c.items) items.push_back(&item);
-    std::vector<ShapeRun> runs = RunsOf(items);
+    std::vector<ShapeRun> runs = RunsOf(c.items);
     ASSERT_EQ(runs.size(), c.runs.size()) << c.what;
     for (size_t i = 0; i < runs.size(); ++i) {
       EXPECT_EQ(runs[i].kind, c.runs[i].kind) << c.what << " run " << i;
+      EXPECT_EQ(runs[i].coarse, c.runs[i].coarse) << c.what << " run " << i;
       EXPECT_EQ(runs[i].mirrored, c.runs[i].mirrored) << c.what << " run " << i;
       EXPECT_EQ(runs[i].first, c.runs[i].first) << c.what << " run " << i;
       EXPECT_EQ(runs[i].count, c.runs[i].count) << c.what << " run " << i;
     }
   }
+}
+
+// A round shape goes coarse only when it is a few pixels across: far, small, or on a small screen.
+TEST(ShapeRuns, RoundShapesFewPixelsAcrossAreDrawnCoarse) {
+  ViewPose camera;  // at the origin looking along +z, 60 degrees high: 720 pixels span 1.15 m at 1 m
+  struct Case {
+    const char* what;
+    DrawItem item;
+    int height;
+    bool coarse;
+  };
+  const Case kCases[] = {
+      {"a wheel 5 m ahead", Item(ShapeKind::Cylinder, {0.7f, 0.3f, 0.7f}, {0, 0, 5}), 720, false},
+      {"a wheel 40 m ahead", Item(ShapeKind::Cylinder, {0.7f, 0.3f, 0.7f}, {0, 0, 40}), 720, true},
+      {"the same wheel on a screen four times as tall", Item(ShapeKind::Cylinder, {0.7f, 0.3f, 0.7f}, {0, 0, 40}), 2880,
+       false},
+      {"a head 30 m ahead", Item(ShapeKind::Sphere, {0.25f, 0.25f, 0.25f}, {0, 0, 30}), 720, true},
+      {"a head 2 m ahead", Item(ShapeKind::Sphere, {0.25f, 0.25f, 0.25f}, {0, 0, 2}), 720, false},
+      {"a long pole far off, long across", Item(ShapeKind::Cylinder, {0.1f, 12, 0.1f}, {0, 0, 40}), 720, false},
+      {"a box is never coarse", Item(ShapeKind::Box, {0.1f, 0.1f, 0.1f}, {0, 0, 200}), 720, false},
+      {"behind the near plane", Item(ShapeKind::Sphere, {0.25f, 0.25f, 0.25f}, {0, 0, -3}), 720, false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(DrawnCoarse(c.item, camera, c.height), c.coarse) << c.what;
 }
 
 TEST(ShapeRuns, NormalsOfMirroredAndFlatShapesPointOut) {

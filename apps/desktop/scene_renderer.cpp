@@ -141,7 +141,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
-  town_->Draw(view, viewProj, shadow);  // first: its buildings hide much of the ground, whose hidden pixels are skipped
+  town_->Draw(view, viewProj, shadow,
+              height);  // first: its buildings hide much of the ground, whose hidden pixels are skipped
   DrawShapes(view, viewProj, shadow, false, height);
   // The sky after the solid shapes, so that its pixels are worked out only where it shows.
   glDepthMask(GL_FALSE);
@@ -180,7 +181,7 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   shadow_->Begin();
   unsigned p = shadow_->program();
   int matrix = U(p, "uMatrix");
-  town_->DrawDepth(use.matrix, matrix);
+  town_->DrawDepth(use.matrix, matrix, view.camera.eye, art::FineDetailReach(height, view.camera.fieldOfView));
   // Coarse round shapes cast the same shadow at the picture's texel of about 12 cm.
   std::vector<ShapeDraw> casters;
   for (const DrawItem& item : view.items)

@@ -1,6 +1,8 @@
 #pragma once
 // A mesh of many coloured pieces built in code, drawn in one call: the town's buildings, streets and trees.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -17,6 +19,7 @@ struct ArtMesh {
   std::vector<float> vertices;
   std::vector<uint32_t> indices;
   Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};  // bounds of what was added
+  std::vector<std::pair<size_t, size_t>> fine;            // ranges of `indices` that are fine detail (see FineDetail)
 
   // A flat four-cornered face; `outward` tells which side faces out (the winding follows it).
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward, Color color, float glow = 0);
@@ -27,6 +30,20 @@ struct ArtMesh {
 
  private:
   uint32_t Vertex(Vector3 p, Vector3 n, Color c, float glow);
+};
+
+// Marks what is added to the mesh while it lives as fine detail, a few centimetres thin and short (the garden fences'
+// posts and rails): under half a pixel across from far off, where it is left out.
+class FineDetail {
+ public:
+  explicit FineDetail(ArtMesh& m) : mesh_(m), from_(m.indices.size()) {}
+  ~FineDetail() { mesh_.fine.push_back({from_, mesh_.indices.size()}); }
+  FineDetail(const FineDetail&) = delete;
+  FineDetail& operator=(const FineDetail&) = delete;
+
+ private:
+  ArtMesh& mesh_;
+  size_t from_;
 };
 
 // Where a piece stands: local x runs along a street front, y up, z away from the street; the frame's axes are

@@ -59,6 +59,7 @@ void House(ArtMesh& m, const Frame& f, unsigned seed) {
   Window(m, front, -2.2f, 3.9f, 1.4f, 1.0f, Lit(seed, 1));
   Window(m, front, 1.6f, 3.9f, 1.4f, 1.0f, Lit(seed, 2));
   Box(m, f, hedge.centre, hedge.size, {0.30f, 0.52f, 0.26f, 1});  // hedge along the front garden
+  FineDetail fine(m);  // the short garden fences: under a pixel from far off (the park's long one stays)
   for (float x : {-hedge.size.x / 2, hedge.size.x / 2}) Fence(m, f.At({x, 0, 0.6f}), f.At({x, 0, 1.9f}));
 }
 

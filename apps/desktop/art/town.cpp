@@ -259,17 +259,28 @@ class TownBuilder {
 
 TownPieces BuildTown(const TownPlan& plan) { return TownBuilder(plan).Build(); }
 
-size_t NightOnlyLast(ArtMesh& mesh) {
+PieceParts OrderForDrawing(ArtMesh& mesh) {
   auto nightOnly = [&](uint32_t index) { return mesh.vertices[index * kArtVertexFloats + 9] > kOnlyAtNight - 0.5f; };
-  std::vector<uint32_t> day, night;
+  std::vector<uint32_t> parts[3];  // main, fine, night
+  size_t span = 0;
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    std::vector<uint32_t>& to = nightOnly(mesh.indices[i]) ? night : day;
+    while (span < mesh.fine.size() && mesh.fine[span].second <= i) ++span;
+    bool fine = span < mesh.fine.size() && mesh.fine[span].first <= i;
+    std::vector<uint32_t>& to = parts[nightOnly(mesh.indices[i]) ? 2 : fine ? 1 : 0];
     to.insert(to.end(), mesh.indices.begin() + static_cast<long>(i), mesh.indices.begin() + static_cast<long>(i) + 3);
   }
-  size_t dayCount = day.size();
-  day.insert(day.end(), night.begin(), night.end());
-  mesh.indices = std::move(day);
-  return dayCount;
+  PieceParts counts{parts[0].size(), parts[1].size(), parts[2].size()};
+  mesh.indices = std::move(parts[0]);
+  mesh.indices.insert(mesh.indices.end(), parts[1].begin(), parts[1].end());
+  mesh.indices.insert(mesh.indices.end(), parts[2].begin(), parts[2].end());
+  mesh.fine.clear();
+  return counts;
+}
+
+float FineDetailReach(int height, float fieldOfView) {
+  constexpr float kFine = 0.08f;  // metres: a fence post
+  float focal = static_cast<float>(height) * 0.5f / std::tan(fieldOfView * kDegToRad * 0.5f);
+  return kFine * focal / 0.5f;
 }
 
 }  // namespace patrol::desktop::art

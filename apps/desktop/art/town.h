@@ -28,8 +28,15 @@ TownPieces BuildTown(const TownPlan& plan);
 // Metres of grass skirt round the ground's edge, under the hills, out to the country beyond.
 inline constexpr float kTownSkirt = 500;
 
-// Puts the mesh's triangles seen only at night (the lamp pools) after all others, keeping each part's order;
-// returns how many indices the others take, all a day's drawing needs.
-size_t NightOnlyLast(ArtMesh& mesh);
+// How many of a piece's indices each part takes once ordered for drawing: first what is always drawn, then the fine
+// detail (left out far off), then what is seen only at night (the lamp pools).
+struct PieceParts {
+  size_t main = 0, fine = 0, night = 0;
+};
+// Orders the mesh's triangles so, keeping the order within each part.
+PieceParts OrderForDrawing(ArtMesh& mesh);
+
+// How far off fine detail is under half a pixel across on a screen `height` pixels tall with the field of view.
+float FineDetailReach(int height, float fieldOfView);
 
 }  // namespace patrol::desktop::art

@@ -1,5 +1,8 @@
 #include "apps/desktop/art/town_drawer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "apps/desktop/gl.h"
 #include "apps/desktop/gl_program.h"
 #include "apps/desktop/lighting.h"
@@ -89,8 +92,7 @@ void TownDrawer::Rebuild(const TownPlan& plan) {
   builtDetailed_ = plan.detailed;
   for (auto& [cell, mesh] : BuildTown(plan)) {
     if (mesh.empty()) continue;
-    int dayCount = static_cast<int>(NightOnlyLast(mesh));
-    Piece p{0, 0, 0, static_cast<int>(mesh.indices.size()), dayCount, mesh.lo, mesh.hi};
+    Piece p{0, 0, 0, OrderForDrawing(mesh), mesh.lo, mesh.hi};
     UploadIndexedMesh(mesh.vertices, mesh.indices, p.vao, p.vbo, p.ebo);
     constexpr int kStride = kArtVertexFloats * sizeof(float);
     const int sizes[] = {3, 3, 3, 1};
@@ -110,17 +112,36 @@ void TownDrawer::Prepare(const SceneView& view) {
     Rebuild(view.town);
 }
 
-void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform) {
+// The distance from `p` to the nearest point of the box from `lo` to `hi`.
+float DistanceToBox(Vector3 p, Vector3 lo, Vector3 hi) {
+  Vector3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+            std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+  return d.Magnitude();
+}
+
+void TownDrawer::DrawPiece(const Piece& piece, bool fine, bool night) {
+  const PieceParts& n = piece.parts;
+  size_t count = n.main + (fine ? n.fine : 0);
+  glBindVertexArray(piece.vao);
+  if (night && !fine) {  // the pools come after the fine detail
+    glDrawElements(GL_TRIANGLES, static_cast<int>(n.night), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>((n.main + n.fine) * sizeof(uint32_t)));
+  } else if (night) {
+    count += n.night;
+  }
+  if (count > 0) glDrawElements(GL_TRIANGLES, static_cast<int>(count), GL_UNSIGNED_INT, nullptr);
+}
+
+void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach) {
   if (builtFor_.empty()) return;
   glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, sunView.m);
   for (const Piece& piece : pieces_) {
-    if (piece.dayCount == 0 || OutOfView(sunView, piece.lo, piece.hi)) continue;
-    glBindVertexArray(piece.vao);
-    glDrawElements(GL_TRIANGLES, piece.dayCount, GL_UNSIGNED_INT, nullptr);
+    if (OutOfView(sunView, piece.lo, piece.hi)) continue;
+    DrawPiece(piece, DistanceToBox(eye, piece.lo, piece.hi) < fineReach, false);
   }
 }
 
-void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow) {
+void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, int height) {
   if (!program_ || view.town.streets.empty()) return;
   Prepare(view);
   unsigned p = program_;
@@ -129,11 +150,10 @@ void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowU
   glUniform1i(glGetUniformLocation(p, "uNight"), view.night ? 1 : 0);
   SetLighting(p, view, shadow);
   glFrontFace(GL_CW);  // the view turns the world's handedness over
+  float fineReach = FineDetailReach(height, view.camera.fieldOfView);
   for (const Piece& piece : pieces_) {
-    int count = view.night ? piece.indexCount : piece.dayCount;  // the lamp pools only at night
-    if (count == 0 || OutOfView(viewProj, piece.lo, piece.hi)) continue;
-    glBindVertexArray(piece.vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    if (OutOfView(viewProj, piece.lo, piece.hi)) continue;
+    DrawPiece(piece, DistanceToBox(view.camera.eye, piece.lo, piece.hi) < fineReach, view.night);
   }
 }
 

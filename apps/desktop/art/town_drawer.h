@@ -19,16 +19,20 @@ class TownDrawer {
   // Builds the town again when the view's streets or detail changed.
   void Prepare(const SceneView& view);
   // The pieces in the sun's view, for its shadow, with the depth program bound.
-  void DrawDepth(const Mat4& sunView, int matrixUniform);
-  void Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow);
+  // The fine detail only of pieces within `fineReach` of `eye`.
+  void DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach);
+  // The pieces in view on a screen `height` pixels tall.
+  void Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, int height);
 
  private:
   struct Piece {
     unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0, dayCount = 0;  // all indices; those drawn by day, before the lamp pools'
+    PieceParts parts;
     Vector3 lo, hi;
   };
   void Rebuild(const TownPlan& plan);
+  // Draws the piece's parts: the fine detail when `fine`, the lamp pools when `night`.
+  static void DrawPiece(const Piece& piece, bool fine, bool night);
   void Release();
 
   unsigned program_ = 0;

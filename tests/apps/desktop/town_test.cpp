@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/desktop/art/buildings.h"
+#include "apps/desktop/art/street.h"
 #include "apps/desktop/art/town.h"
 #include "apps/desktop/scene_view.h"
 #include "apps/sim/sim_app.h"
@@ -122,10 +123,11 @@ TEST_F(TownTest, TheLowestQualityLevelLeavesTheSmallThingsOut) {
   EXPECT_GT(Vertices(lean, 0.5f), 0u) << "the windows still glow";
 }
 
-// By day the drawing stops before the lamp pools: every triangle before the day's count is seen by day, every one
-// after it only at night, and no triangle is lost or changed.
-TEST_F(TownTest, TheLampPoolsComeLastSoThatTheDayLeavesThemOut) {
-  size_t nightTriangles = 0;
+// Each piece is ordered for drawing: what is always drawn, then the fence posts and rails (left out far off), then
+// the lamp pools (seen only at night); no triangle is lost or changed.
+TEST_F(TownTest, PiecesAreOrderedMainThenFineDetailThenLampPools) {
+  const Color kFencePaint{0.93f, 0.92f, 0.88f, 1};
+  size_t fine = 0, night = 0;
   for (auto& [cell, mesh] : art::BuildTown(plan)) {
     auto triangles = [&] {
       std::multiset<std::array<uint32_t, 3>> all;
@@ -134,16 +136,44 @@ TEST_F(TownTest, TheLampPoolsComeLastSoThatTheDayLeavesThemOut) {
       return all;
     };
     auto before = triangles();
-    size_t day = art::NightOnlyLast(mesh);
+    art::PieceParts parts = art::OrderForDrawing(mesh);
     EXPECT_EQ(triangles(), before);
-    ASSERT_EQ(day % 3, 0u);
+    ASSERT_EQ(parts.main + parts.fine + parts.night, mesh.indices.size());
     for (size_t i = 0; i < mesh.indices.size(); ++i) {
-      bool nightOnly = mesh.vertices[mesh.indices[i] * kArtVertexFloats + 9] > 1.5f;
-      EXPECT_EQ(nightOnly, i >= day) << "index " << i << " of " << mesh.indices.size() << ", day part " << day;
+      const float* v = &mesh.vertices[mesh.indices[i] * kArtVertexFloats];
+      bool nightOnly = v[9] > 1.5f, painted = std::fabs(v[6] - kFencePaint.r) < 1e-4f &&
+                                              std::fabs(v[7] - kFencePaint.g) < 1e-4f &&
+                                              std::fabs(v[8] - kFencePaint.b) < 1e-4f;
+      EXPECT_EQ(nightOnly, i >= parts.main + parts.fine) << "index " << i;
+      if (i >= parts.main && i < parts.main + parts.fine) {
+        EXPECT_TRUE(painted) << "fine detail is fencing";
+      }
     }
-    nightTriangles += (mesh.indices.size() - day) / 3;
+    fine += parts.fine / 3;
+    night += parts.night / 3;
   }
-  EXPECT_GT(nightTriangles, 100u);
+  EXPECT_GT(fine, 1000u) << "the garden fences";
+  EXPECT_GT(night, 100u);
+}
+
+TEST(TownPieces, FineDetailIsWhatItsScopeAddsAndGoesBeyondItsReach) {
+  ArtMesh m;
+  art::Box(m, art::Frame{}, {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
+  size_t before = m.indices.size();
+  {
+    art::FineDetail fine(m);
+    art::Fence(m, {0, 0, 3}, {4, 0, 3});
+  }
+  size_t fence = m.indices.size() - before;
+  art::Fence(m, {0, 0, 6}, {4, 0, 6});  // one not so marked, as the park's
+  art::PieceParts parts = art::OrderForDrawing(m);
+  EXPECT_EQ(parts.main, m.indices.size() - fence);
+  EXPECT_EQ(parts.fine, fence);
+  EXPECT_GT(parts.fine, 0u);
+  // A fence post, 8 cm, is half a pixel across at the reach: about 100 m at 720 pixels and 60 degrees.
+  EXPECT_NEAR(art::FineDetailReach(720, 60), 100, 1);
+  EXPECT_NEAR(art::FineDetailReach(1440, 60), 2 * art::FineDetailReach(720, 60), 0.01);
+  EXPECT_GT(art::FineDetailReach(720, 30), art::FineDetailReach(720, 60)) << "a narrower view sees further";
 }
 
 TEST(TownBuildings, EachKindHasLitWindowsAndOutwardFacesInATurnedFrame) {

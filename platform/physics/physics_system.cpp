@@ -218,18 +218,19 @@ void PhysicsSystem::Sweep(Engine& engine) {
   }
   // What changed in the hierarchy is listed again, and a collider turned into a trigger or back where it stands;
   // otherwise the same objects are brought up to date.
-  bool restructured = false;
+  bool restructured = false, all = false;
+  std::vector<const Object*> leaving;  // owners whose entries were taken out of the list
   for (int pass = 0; pass < 2; ++pass) {
     if (!changedAnywhere_ && changedAt_.empty()) NoteRoleChanges();  // every listed collider exists
     if (!changedAnywhere_ && changedAt_.empty()) break;
-    if (!restructured) {
+    if (changedAnywhere_) {
       // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
       RemoveObjectsWhere([](const PhysicsObject& po) { return !po.owner; });
-    }
-    if (changedAnywhere_)
       ListAll(engine);
-    else
-      ListAgain(engine);
+      all = true;
+    } else {
+      ListAgain(engine, leaving);
+    }
     changedAnywhere_ = false;
     changedAt_.clear();
     restructured = true;
@@ -241,6 +242,7 @@ void PhysicsSystem::Sweep(Engine& engine) {
   bodies_.clear();
   riders_.clear();
   if (restructured) {
+    if (all) inWorld_.clear();
     size_t next = 0;  // in changing_
     for (size_t i = 0; i < wanted_.size(); ++i) {
       Wanted& w = wanted_[i];
@@ -249,14 +251,24 @@ void PhysicsSystem::Sweep(Engine& engine) {
       if (w.fresh) {
         Reconcile(w, true);
         w.fresh = false;
-      } else {
-        w.made->seen = sweep_;
-        if (changing) Reconcile(w, false);
+        inWorld_.insert(w.colliders.begin(), w.colliders.end());
+      } else if (changing) {
+        Reconcile(w, false);
       }
     }
-    RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
-    inWorld_.clear();
-    for (const Wanted& w : wanted_) inWorld_.insert(w.colliders.begin(), w.colliders.end());
+    if (all) {
+      RemoveObjectsWhere([this](const PhysicsObject& po) { return po.seen != sweep_; });
+    } else {
+      // What was taken out and not listed again leaves.
+      std::sort(leaving.begin(), leaving.end());
+      leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+      std::vector<Objects::iterator> gone;
+      for (const Object* owner : leaving) {
+        auto it = objects_.find(owner);
+        if (it != objects_.end() && it->second->seen != sweep_) gone.push_back(it);
+      }
+      Remove(gone);
+    }
     contacts_.Forget([this](const Collider* c) { return inWorld_.count(c) > 0; });
   } else {
     for (size_t i : changing_) Reconcile(wanted_[i], false);
@@ -272,7 +284,14 @@ void PhysicsSystem::ListAll(Engine& engine) {
 
 // Only the places that changed are walked again: what was listed from there is taken out, and what they hold now
 // takes its place in the order of the hierarchy, as a walk of all of it would list it.
-void PhysicsSystem::ListAgain(Engine& engine) {
+void PhysicsSystem::ListAgain(Engine& engine, std::vector<const Object*>& leaving) {
+  // Destroyed owners leave first, so that a new component at a freed address is not taken for one of them.
+  std::vector<Objects::iterator> dead;
+  for (const Wanted& w : wanted_) {
+    auto it = w.alive ? objects_.end() : objects_.find(w.owner);
+    if (it != objects_.end() && !it->second->owner) dead.push_back(it);
+  }
+  Remove(dead);
   std::unordered_set<const GameObject*> places;
   for (const Ref<GameObject>& p : changedAt_)
     if (p) places.insert(p.get());
@@ -288,7 +307,12 @@ void PhysicsSystem::ListAgain(Engine& engine) {
       if (places.count(o)) return true;
     return false;
   };
-  std::erase_if(wanted_, [&](const Wanted& w) { return !w.alive || inPlace(w.listed); });
+  std::erase_if(wanted_, [&](const Wanted& w) {
+    if (w.alive && !inPlace(w.listed)) return false;
+    for (const Collider* c : w.colliders) inWorld_.erase(c);
+    if (w.alive) leaving.push_back(w.owner);
+    return true;
+  });
   lookedAt_ = 0;
   for (GameObject* place : walks) {
     if (!place->activeInHierarchy() || place->destroying()) continue;
@@ -312,9 +336,13 @@ void PhysicsSystem::NoteRoleChanges() {
 // (last first), then the static solids by their age in the broadphase (youngest first), instead of the address
 // order of the map: the run stays the same wherever the objects were allocated.
 void PhysicsSystem::RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves) {
-  std::vector<decltype(objects_)::iterator> leaving;
+  std::vector<Objects::iterator> leaving;
   for (auto it = objects_.begin(); it != objects_.end(); ++it)
     if (leaves(*it->second)) leaving.push_back(it);
+  Remove(leaving);
+}
+
+void PhysicsSystem::Remove(std::vector<Objects::iterator>& leaving) {
   std::sort(leaving.begin(), leaving.end(), [](const auto& a, const auto& b) {
     auto order = [](const PhysicsObject& po) {
       const btBroadphaseProxy* proxy = po.object ? po.object->getBroadphaseHandle() : nullptr;

@@ -90,11 +90,13 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   void StructureChangedAt(GameObject* at) override;
   void Sweep(Engine& engine);
   void ListAll(Engine& engine);
-  void ListAgain(Engine& engine);
+  void ListAgain(Engine& engine, std::vector<const Object*>& leaving);
   void Walk(GameObject& o, int body, std::vector<Wanted>& out);
   void Reconcile(Wanted& w, bool restructured);
   void NoteRoleChanges();
+  using Objects = std::unordered_map<const Object*, std::unique_ptr<PhysicsObject>>;
   void RemoveObjectsWhere(const std::function<bool(const PhysicsObject&)>& leaves);
+  void Remove(std::vector<Objects::iterator>& leaving);
   PhysicsObject& Create(Wanted& w, std::vector<ShapeKey> keys);
   void AddToWorld(PhysicsObject& po);
   void RemoveFromWorld(PhysicsObject& po);
@@ -115,7 +117,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  std::unordered_map<const Object*, std::unique_ptr<PhysicsObject>> objects_;
+  Objects objects_;
   std::vector<PhysicsObject*> bodies_;  // this sweep's bodies, in scene order
   std::vector<PhysicsObject*> riders_;  // this sweep's triggers that ride on bodies
   std::unordered_set<const Collider*> inWorld_;

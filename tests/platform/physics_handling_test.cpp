@@ -106,11 +106,10 @@ TEST_P(TurningCircle, FullLockDrivesACircleOfTheRightSizeWithoutRollingOver) {
   EXPECT_GT(f.car->transform.up().y, 0.95f);
 }
 
+// The player's car: a town corner at 20 km/h nearly on its wheels' line; at 60 km/h 0.6-0.9 g, a little wide.
 INSTANTIATE_TEST_SUITE_P(Speeds, TurningCircle,
-                         ::testing::Values(TurnCase{"player20kmh", true, 20, 5, 9, 0.95f,
-                                                    1.25f},  // a town corner, nearly on its wheels' line
-                                           TurnCase{"player60kmh", true, 60, 28, 50, 1.05f,
-                                                    1.5f},  // 0.6-0.9 g, a little wide
+                         ::testing::Values(TurnCase{"player20kmh", true, 20, 5, 9, 0.95f, 1.25f},
+                                           TurnCase{"player60kmh", true, 60, 28, 50, 1.05f, 1.5f},
                                            TurnCase{"traffic60kmh", false, 60, 10, 17, 0.95f, 1.1f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

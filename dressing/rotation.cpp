@@ -1,11 +1,20 @@
 #include "dressing/rotation.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/engine.h"
 
 namespace patrol {
+
+namespace {
+// A float's bits (the browser build's library has no std::bit_cast).
+uint32_t BitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+}  // namespace
 
 const ClassInfo& Rotation::Class() {
   static const ClassInfo info = ClassBuilder<Rotation>("Rotation")
@@ -20,7 +29,7 @@ const ClassInfo& Rotation::Class() {
 const Quaternion& Rotation::TurnAbout(int axis, float step) {
   Turn& t = turns_[axis];
   // The same bits, not only an equal value: a turn by -0 degrees need not be the one by +0 to the last bit.
-  if (!t.known || std::bit_cast<uint32_t>(t.step) != std::bit_cast<uint32_t>(step)) {
+  if (!t.known || BitsOf(t.step) != BitsOf(step)) {
     Vector3 degrees;
     (axis == 0 ? degrees.x : axis == 1 ? degrees.y : degrees.z) = step;
     t = {true, step, Quaternion::Euler(degrees)};

@@ -34,7 +34,8 @@ void ThirdPersonCamera::ToGround(float& x, float& y) const {
 
 void ThirdPersonCamera::Update() {
   bool shown = target && target->activeInHierarchy();
-  for (Camera* lens : gameObject().GetComponents<Camera>()) lens->SetEnabled(shown);
+  for (const auto& component : gameObject().components())  // no list made, every frame
+    if (Camera* lens = detail::Kinship<Camera>::Of(component.get())) lens->SetEnabled(shown);
   if (!shown) {
     OnDisable();
     return;

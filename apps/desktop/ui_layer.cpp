@@ -420,30 +420,75 @@ Rect TextArea(const std::vector<UiItem>& items, size_t k) {
   const GameObject* parent = i.object->parent();
   if (i.object->name != "Label" || !parent) return i.rect;
   for (size_t j = k; j-- > 0;)
-    if (items[j].object == parent) return items[j].button ? CaptionArea(items[j]) : i.rect;
+    if (items[j].object == parent) {
+      if (!items[j].button) return i.rect;
+      ButtonParts parts = PartsOf(items[j]);
+      return parts.icon == IconKind::None && !parts.wheel ? i.rect : parts.caption;  // a label placed by the scene
+    }
   return i.rect;
 }
 
-std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
-                                const std::function<float(const std::string&)>& widthAtSizeOne) {
-  std::vector<float> sizes(items.size(), 0);
+namespace {
+
+// `text` broken into two lines at the space nearest its middle; empty when it has no space or already has lines.
+std::string OnTwoLines(const std::string& text) {
+  if (text.find('\n') != std::string::npos) return "";
+  size_t best = std::string::npos;
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
+    if (best == std::string::npos || std::abs(static_cast<long>(2 * at) - static_cast<long>(text.size())) <
+                                         std::abs(static_cast<long>(2 * best) - static_cast<long>(text.size())))
+      best = at;
+  if (best == std::string::npos) return "";
+  std::string out = text;
+  out[best] = '\n';
+  return out;
+}
+
+}  // namespace
+
+std::vector<Caption> Captions(const std::vector<UiItem>& items, float scale,
+                              const std::function<float(const std::string&)>& widthAtSizeOne) {
+  std::vector<Caption> out(items.size());
   using Group = std::tuple<const GameObject*, long, long>;  // the parent and the size, to the pixel
   std::map<Group, float> least;
   auto groupOf = [](const UiItem& i) {
     return Group{i.object->parent(), std::lround(i.rect.w), std::lround(i.rect.h)};
   };
+  // The widest line's width at size 1.
+  auto widthOf = [&](const std::string& text) {
+    float widest = 0;
+    for (size_t from = 0; from <= text.size();) {
+      size_t end = std::min(text.find('\n', from), text.size());
+      widest = std::max(widest, widthAtSizeOne(text.substr(from, end - from)));
+      from = end + 1;
+    }
+    return widest;
+  };
+  std::vector<std::string> wrapped(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     const UiItem& i = items[k];
     if (!i.text || i.text->text.empty()) continue;
     const std::string& s = i.text->text;
-    sizes[k] = FitText(TextArea(items, k), scale, widthAtSizeOne(s), LineCount(s)).size;
+    Rect area = TextArea(items, k);
+    float whole = FitText(area, scale, 0, LineCount(s)).size;  // what a short text gets
+    out[k] = {FitText(area, scale, widthOf(s), LineCount(s)).size, s};
+    // A text squeezed well below that reads larger on two lines.
+    wrapped[k] = out[k].size < whole * 0.75f ? OnTwoLines(s) : "";
+    float two = wrapped[k].empty() ? 0 : FitText(area, scale, widthOf(wrapped[k]), 2).size;
+    if (two > out[k].size) out[k] = {two, wrapped[k]};
     if (!i.button) continue;
-    auto [at, fresh] = least.try_emplace(groupOf(i), sizes[k]);
-    if (!fresh) at->second = std::min(at->second, sizes[k]);
+    auto [at, fresh] = least.try_emplace(groupOf(i), out[k].size);
+    if (!fresh) at->second = std::min(at->second, out[k].size);
   }
-  for (size_t k = 0; k < items.size(); ++k)
-    if (items[k].button && sizes[k] > 0) sizes[k] = least[groupOf(items[k])];
-  return sizes;
+  // Sibling buttons of one size share the smallest size; at that size a caption stays on one line if it fits.
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (!items[k].button || out[k].size <= 0) continue;
+    float size = least[groupOf(items[k])];
+    const std::string& s = items[k].text->text;
+    bool fits = widthOf(s) * size <= TextArea(items, k).w * 0.92f || wrapped[k].empty();
+    out[k] = {size, fits ? s : wrapped[k]};
+  }
+  return out;
 }
 
 Rect UiLayer::SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, ButtonState state, float scale) {
@@ -614,8 +659,8 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
   // A scene with nothing in its world (the menus) shows its panels on the menus' backdrop, not on a bare sky.
   if (view.items.empty() && view.town.streets.empty())
     Backdrop(ImGui::GetBackgroundDrawList(), {0, 0, width, height}, 1, scale);
-  std::vector<float> captions = CaptionSizes(
-      items, scale, [&](const std::string& s) { return font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x; });
+  std::vector<Caption> captions =
+      Captions(items, scale, [&](const std::string& s) { return font_->CalcTextSizeA(1, FLT_MAX, 0, s.c_str()).x; });
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     int first = dl->VtxBuffer.Size;
@@ -628,7 +673,7 @@ void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, flo
 }
 
 void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time,
-                       const Rect& screen, float captionSize, const Rect& textArea) const {
+                       const Rect& screen, const Caption& caption, const Rect& textArea) const {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const Rect& r = item.rect;
   ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
@@ -674,14 +719,23 @@ void UiLayer::DrawItem(const UiItem& item, const SceneView& view, float scale, b
     dl->AddText(font_, size, ImVec2(r.x + 8 * scale, r.y + (r.h - size) / 2), Rgba(0.05f, 0.05f, 0.08f), shown.c_str());
   }
   if (item.text && !item.text->text.empty() && item.text->color.a > 0) {
-    const std::string& s = item.text->text;
     Color tint = item.text->color;
     if (item.button && !item.button->interactable) tint.a *= 0.6f;
-    float size = captionSize;
-    ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
-    ImVec2 at(label.x + (label.w - extent.x) / 2, label.y + (label.h - extent.y) / 2);
-    dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a), s.c_str());
-    dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), s.c_str());
+    float size = caption.size;
+    // Each line centred, the block of lines centred in its place.
+    int lines = LineCount(caption.text);
+    float y = label.y + (label.h - font_->CalcTextSizeA(size, FLT_MAX, 0, caption.text.c_str()).y) / 2;
+    for (size_t from = 0; lines-- > 0;) {
+      size_t end = std::min(caption.text.find('\n', from), caption.text.size());
+      std::string line = caption.text.substr(from, end - from);
+      ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, line.c_str());
+      ImVec2 at(label.x + (label.w - extent.x) / 2, y);
+      dl->AddText(font_, size, ImVec2(at.x + 1.5f * scale, at.y + 1.5f * scale), Rgba(0, 0, 0, 0.6f * tint.a),
+                  line.c_str());
+      dl->AddText(font_, size, at, Rgba(tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)), line.c_str());
+      y += extent.y;
+      from = end + 1;
+    }
   }
   if (const auto* nav = item.object->GetComponent<NavigationDisplay>(); nav && nav->enabled())
     DrawMinimap(dl, r, view, nav->playerReference.get());

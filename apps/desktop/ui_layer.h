@@ -50,13 +50,18 @@ float SkinButtonFace(ImDrawList* dl, const Rect& r, ButtonTone tone, ButtonState
 
 // Where a skinned button's caption goes: beside its icon or picture, or below a picture that fills a tile.
 Rect CaptionArea(const UiItem& button);
-// Where item k's text goes: its own place, a button's caption area, and the caption area of the button a text is
-// the label of.
+// Where item k's text goes: its own place, a button's caption area, and beside the icon or picture of the button a
+// text is the label of.
 Rect TextArea(const std::vector<UiItem>& items, size_t k);
-// The size (pixels) each item's own text is drawn at, 0 for none: fitted to its place, and on sibling buttons of
-// one size the smallest of theirs, so that a column or row of buttons reads in one size.
-std::vector<float> CaptionSizes(const std::vector<UiItem>& items, float scale,
-                                const std::function<float(const std::string&)>& widthAtSizeOne);
+// How an item's own text is drawn: its size (pixels, 0 for no text) and its text, on two lines where one line would
+// be squeezed well below the size of its place. Fitted to its place; on sibling buttons of one size all are drawn at
+// the smallest size of theirs, so that a column or row of buttons reads in one size.
+struct Caption {
+  float size = 0;
+  std::string text;
+};
+std::vector<Caption> Captions(const std::vector<UiItem>& items, float scale,
+                              const std::function<float(const std::string&)>& widthAtSizeOne);
 
 struct Pointer {
   float x = -1, y = -1;
@@ -101,7 +106,7 @@ class UiLayer {
 
  private:
   void DrawItem(const UiItem& item, const SceneView& view, float scale, bool hovered, double time, const Rect& screen,
-                float captionSize, const Rect& textArea) const;
+                const Caption& caption, const Rect& textArea) const;
   // A button in the skin's colours for its state, with its icon or picture; returns where its caption goes.
   static Rect SkinnedButton(ImDrawList* dl, ImFont* font, const UiItem& item, ButtonState state, float scale);
   // A button that is a picture (a face, a flag) shows its state as a frame round it.

@@ -224,6 +224,10 @@ TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
   sim::SimApp app;
   GameObject* page = PhonePage(app, "MobileCarSelect_Pannel");
   ASSERT_NE(page, nullptr);
+  page->parent()->SetActive(true);
+  page->SetActive(true);
+  app.Frame();
+  std::vector<UiItem> items = LayoutUi(*app.engine(), 1280, 720);
   EXPECT_EQ(Icon(LoweredSprite(*page->parent())), IconKind::Phone);
   EXPECT_EQ(Icon(LoweredSprite(*page)), IconKind::PhoneScreen);
   std::set<std::string> names;
@@ -234,6 +238,13 @@ TEST(MenuPictures, ThePhoneShowsEachCarsPictureAndReadableName) {
       if (entry->child(k)->name.rfind("CarPicture", 0) == 0) picture = entry->child(k);
     ASSERT_NE(picture, nullptr) << entry->name;
     EXPECT_EQ(Icon(LoweredSprite(*picture)), IconKind::PoliceCar);
+    size_t label = items.size(), shown = items.size();
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (items[k].object == entry->FindChild("Label")) label = k;
+      if (items[k].object == picture) shown = k;
+    }
+    ASSERT_TRUE(label < items.size() && shown < items.size()) << entry->name;
+    EXPECT_GE(TextArea(items, label).x, items[shown].rect.x + items[shown].rect.w) << "the name beside the picture";
     const std::string& caption = entry->FindChild("Label")->GetComponent<Text>()->text;
     EXPECT_NE(caption.find(' '), std::string::npos) << "words apart: " << caption;
     names.insert(caption);
@@ -256,15 +267,20 @@ TEST(MenuCaptions, EachColumnOfTheMainMenuReadsInOneSizeThatFits) {
     sim::SimApp app;
     std::vector<UiItem> items = MenuLayout(app, width, height);
     float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
-    std::vector<float> sizes = CaptionSizes(items, scale, [](const std::string& s) { return TextWidthAtSizeOne(s); });
+    std::vector<Caption> captions = Captions(items, scale, [](const std::string& s) { return TextWidthAtSizeOne(s); });
     std::map<std::string, float> byCaption;
     for (size_t k = 0; k < items.size(); ++k) {
       const UiItem& i = items[k];
       if (!i.button || !i.text || !i.object->parent() || i.object->parent()->name != "MainMenup") continue;
-      byCaption[i.text->text] = sizes[k];
+      const Caption& c = captions[k];
+      byCaption[i.text->text] = c.size;
       Rect area = CaptionArea(i);
-      EXPECT_LE(TextWidthAtSizeOne(i.text->text) * sizes[k], area.w) << i.text->text << " fits beside its icon";
-      EXPECT_GE(sizes[k], 18 * scale) << i.text->text << " is readable";
+      std::string words = c.text;
+      std::replace(words.begin(), words.end(), '\n', ' ');
+      EXPECT_EQ(words, i.text->text) << "the caption's words as they are, at most broken into lines";
+      EXPECT_LE(TextWidthAtSizeOne(c.text) * c.size, area.w) << c.text << " fits beside its icon";
+      EXPECT_LE(static_cast<float>(LineCount(c.text)) * c.size, area.h) << c.text << " fits its height";
+      EXPECT_GE(c.size, 24 * scale) << c.text << " is readable";
     }
     ASSERT_TRUE(byCaption.count("Daily Reward") && byCaption.count("More Games") && byCaption.count("Exit"));
     // Both columns hold buttons of one size: the left one (daily reward, spin, profile) and the right one.
@@ -320,7 +336,7 @@ TEST(MenuPictures, ThePhonesMissionsShowTheirPictureWithTheNameBesideIt) {
   page->SetActive(true);
   app.Frame();
   std::vector<UiItem> items = LayoutUi(e, 1280, 720);
-  std::vector<float> sizes = CaptionSizes(items, 1, [](const std::string& s) { return TextWidthAtSizeOne(s); });
+  std::vector<Caption> captions = Captions(items, 1, [](const std::string& s) { return TextWidthAtSizeOne(s); });
   int entries = 0;
   for (size_t k = 0; k < items.size(); ++k) {
     const UiItem& label = items[k];
@@ -339,7 +355,8 @@ TEST(MenuPictures, ThePhonesMissionsShowTheirPictureWithTheNameBesideIt) {
     EXPECT_GT(beside.x, entry->rect.x + entry->rect.w * 0.25f) << caption << ": the picture on the left";
     Rect drawn = TextArea(items, k);
     EXPECT_GE(drawn.x, beside.x) << caption << ": the name is written beside the picture, not over it";
-    EXPECT_LE(TextWidthAtSizeOne(label.text->text) * sizes[k], drawn.w) << caption << " fits beside the picture";
+    EXPECT_LE(TextWidthAtSizeOne(captions[k].text) * captions[k].size, drawn.w)
+        << caption << " fits beside the picture";
   }
   EXPECT_EQ(entries, 5);
 }

@@ -47,8 +47,9 @@ float SunReaches() {
 vec3 Light() { return vAmbient + vSun * SunReaches(); }
 vec3 Fogged(vec3 color, vec3 world, float thinning) {
   if (uFog == 0) return color;
-  float d = length(world - uEye) * uFogDensity * thinning;
-  return mix(uFogColor, color, exp(-d * d));
+  vec3 away = world - uEye;
+  float density = uFogDensity * thinning;
+  return mix(uFogColor, color, exp(-dot(away, away) * density * density));  // the square of distance x density
 }
 )";
 

@@ -141,8 +141,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
-  town_->Draw(view, viewProj, shadow,
-              height);  // first: its buildings hide much of the ground, whose hidden pixels are skipped
+  // The town first: its buildings hide much of the ground, whose hidden pixels are skipped.
+  town_->Draw(view, viewProj, shadow, height);
   DrawShapes(view, viewProj, shadow, false, height);
   // The sky after the solid shapes, so that its pixels are worked out only where it shows.
   glDepthMask(GL_FALSE);

@@ -150,11 +150,14 @@ void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowU
   glUniform1i(glGetUniformLocation(p, "uNight"), view.night ? 1 : 0);
   SetLighting(p, view, shadow);
   glFrontFace(GL_CW);  // the view turns the world's handedness over
+  // Near pieces first, so that what they hide is not shaded.
+  inView_.clear();
+  for (const Piece& piece : pieces_)
+    if (!OutOfView(viewProj, piece.lo, piece.hi))
+      inView_.push_back({DistanceToBox(view.camera.eye, piece.lo, piece.hi), &piece});
+  std::sort(inView_.begin(), inView_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   float fineReach = FineDetailReach(height, view.camera.fieldOfView);
-  for (const Piece& piece : pieces_) {
-    if (OutOfView(viewProj, piece.lo, piece.hi)) continue;
-    DrawPiece(piece, DistanceToBox(view.camera.eye, piece.lo, piece.hi) < fineReach, view.night);
-  }
+  for (const auto& [distance, piece] : inView_) DrawPiece(*piece, distance < fineReach, view.night);
 }
 
 }  // namespace patrol::desktop::art

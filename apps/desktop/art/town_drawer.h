@@ -1,5 +1,8 @@
 #pragma once
 // Draws the town built round the scene's streets: built once per street layout, in pieces, those out of view left.
+#include <utility>
+#include <vector>
+
 #include "apps/desktop/art/town.h"
 #include "apps/desktop/gl_math.h"
 
@@ -40,6 +43,7 @@ class TownDrawer {
   std::vector<town::Building> builtBuildings_;
   bool builtDetailed_ = true;
   std::vector<Piece> pieces_;
+  std::vector<std::pair<float, const Piece*>> inView_;  // this frame's pieces in view by distance
 };
 
 }  // namespace patrol::desktop::art

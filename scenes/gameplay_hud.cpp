@@ -166,12 +166,13 @@ void MissionPanels(Engine& e, GameObject* canvas, GameManager& gm, std::vector<G
   gm.screen.skipCountdowns.push_back(countdown);
 }
 
-// While a cut-scene plays, its letterbox, captions and skip controls are the screen: the map and the target's tag
-// give way, and the mission's exit waits in the top bar.
+// While a cut-scene plays, its letterbox, captions and skip controls are the screen: the map, the target's tag and
+// the start control give way, and the mission's exit waits in the top bar.
 void GiveWayToCutscenes(Engine& e, GameManager& gm, const std::vector<GameObject*>& tags) {
   auto* screen = e.CreateObject("CutsceneScreen")->AddComponent<CutsceneScreen>();
   screen->cutscenes.assign(gm.timelines.begin(), gm.timelines.end());
   screen->overlays.push_back(gm.screen.navigation);
+  screen->overlays.push_back(gm.screen.startEngineButton);  // a mission taken seated with the engine off
   screen->overlays.insert(screen->overlays.end(), tags.begin(), tags.end());
   screen->docked.push_back({gm.screen.exitMissionButton, {20, 12, 100, 48}});
 }

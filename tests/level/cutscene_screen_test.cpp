@@ -1,6 +1,7 @@
 // The gameplay screen while a cut-scene plays: the letterbox, captions and skip controls show, the map and the
 // target's tag do not, the mission's exit waits in the top bar and still takes a press, the ad countdown holds
-// back; after the cut-scene every overlay is back where it was.
+// back, and a start control left from a seat with the engine off waits; after the cut-scene every overlay is back
+// where it was.
 #include <string>
 
 #include "ads/interstitial_ad_manager.h"
@@ -92,6 +93,25 @@ TEST_F(CutsceneScreenTest, IntroShowsItsOwnControlsAndKeepsTheExitInTheTopBar) {
   ExpectSameRect(Find(drive, Exit().FindChild("Label"))->rect, back->rect);
   gm().timelines[0]->SetActive(true);  // and gives way at once when a cut-scene starts
   EXPECT_FALSE(Find(Screen(), gm().screen.navigation.get()));
+}
+
+TEST_F(CutsceneScreenTest, AMissionTakenWithTheEngineOffKeepsTheStartControlForTheDrive) {
+  Run(14.5);
+  GameManager::activePlayerIndex = 0;
+  gm().OnCarEnter();
+  Run(2.1);
+  GameObject& start = *gm().screen.startEngineButton;
+  ASSERT_TRUE(Find(Screen(), &start)) << "seated with the engine off";
+  MissionPanelManager::Instance->StartMission(0);
+  Run(6.7);
+  ASSERT_TRUE(gm().timelines[0]->activeInHierarchy());
+  std::vector<UiItem> intro = Screen();
+  EXPECT_FALSE(Find(intro, &start)) << "no start control over the intro";
+  EXPECT_FALSE(AnyNamed(intro, "PauseBtn")) << "nor the pause control it carries";
+  gm().skip();
+  std::vector<UiItem> drive = Screen();
+  EXPECT_TRUE(Find(drive, &start)) << "the drive needs the engine started";
+  EXPECT_TRUE(TakesPressAtItsMiddle(drive, start));
 }
 
 TEST_F(CutsceneScreenTest, ExitPressedInTheIntroEndsItAndReturnsToFreeRoam) {

@@ -67,8 +67,19 @@ int main(int argc, char** argv) {
     return Verdict(lit >= min, std::string(argv[2]) + " has " + std::to_string(lit) + " pixels brighter than " +
                                    std::to_string(mean + above) + " (at least " + std::to_string(min) + " wanted)");
   }
+  if (argc >= 7 && std::strcmp(argv[1], "black") == 0) {
+    Picture p;
+    if (!Load(argv[2], p)) return 1;
+    patrol::Rect r{static_cast<float>(std::atof(argv[3])), static_cast<float>(std::atof(argv[4])),
+                   static_cast<float>(std::atof(argv[5])), static_cast<float>(std::atof(argv[6]))};
+    double most = Arg(argc, argv, 7, 4);
+    int seen = patrol::desktop::PixelsBrighterThan(p, r, most);
+    return Verdict(seen == 0, std::string(argv[2]) + " has " + std::to_string(seen) + " pixels brighter than " +
+                                  std::to_string(most) + " where it should be black");
+  }
   std::fprintf(stderr,
                "usage: patrol-shot-check varied FILE [MIN] | darker DARK BRIGHT [MARGIN] | "
-               "differs A B X Y W H [MIN] | glows FILE X Y W H [MIN] [ABOVE]\n");
+               "differs A B X Y W H [MIN] | glows FILE X Y W H [MIN] [ABOVE] | "
+               "black FILE X Y W H [MOST]\n");
   return 2;
 }

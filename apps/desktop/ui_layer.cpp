@@ -52,7 +52,7 @@ bool NamesColour(const std::string& sprite) {
 ImU32 ImageColour(const std::string& sprite) {
   std::string name = Lower(sprite);
   for (const auto& c : kNamed)
-    if (name.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 0.95f);
+    if (name.find(c.word) != std::string::npos) return Rgba(c.r, c.g, c.b, 1);
   return Rgba(0.14f, 0.2f, 0.34f, 0.92f);
 }
 

@@ -39,7 +39,7 @@ shot gameplay --at 6.5 --demo
 shot freeroam --at 19.5 --scenario "$SRC/freeroam.scn"
 shot completion --at 17.5 --scenario "$SRC/completion.scn"
 shot night --at 17.5 --scenario "$SRC/night.scn"
-shot cutscene --at 19.6 --scenario "$SRC/cutscene.scn"
+shot cutscene --at 25 --scenario "$SRC/cutscene.scn"
 shot quit --at 1 --scenario "$SRC/quit.scn"
 taken
 
@@ -49,6 +49,10 @@ check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
 check varied "$OUT/night.png" 40
 check varied "$OUT/cutscene.png" 40
+# The letterbox bars are solid: nothing of the world or the driving screen shows in them (the exit and the skip
+# controls left out).
+check black "$OUT/cutscene.png" 130 2 1140 66
+check black "$OUT/cutscene.png" 0 652 1000 66
 # Behind the quit question lies the menus' dark backdrop, not the empty world's bright sky and ground.
 check darker "$OUT/quit.png" "$OUT/freeroam.png" 40
 # The night mission's sky, fog and unlit scene are darker than free roam by day.

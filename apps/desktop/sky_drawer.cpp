@@ -44,7 +44,16 @@ void main() {
   float up = clamp(ray.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, pow(up, 0.6));
   if (ray.y < 0.0) color = uHorizon * 0.9;
-  if (uSunOn != 0) color += vec3(1.0, 0.9, 0.7) * pow(max(dot(ray, -uSunDirection), 0.0), 64.0) * 0.6;
+  if (uSunOn != 0) {
+    float glow = max(dot(ray, -uSunDirection), 0.0);  // to the 64th power, by squaring six times
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += vec3(1.0, 0.9, 0.7) * glow * 0.6;
+  }
   fragColor = vec4(color, 1.0);
 }
 )";

@@ -24,7 +24,7 @@ void main() {
   vWorld = aPosition;
   vColor = aColor;
   vGlow = aGlow;
-  Lighting(aPosition, normalize(aNormal));
+  Lighting(aPosition, aNormal);  // the town's normals are made of unit length
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";

@@ -18,6 +18,17 @@ void MapPoint(const Rect& map, const Vector3& centre, const Vector3& heading, co
   y = map.y + map.h / 2 - Vector3::Dot(d, f) * scale;
 }
 
+namespace {
+
+// Whether the four corners lie all beyond one edge of the box from `a` to `b`.
+bool Outside(const ImVec2 (&c)[4], ImVec2 a, ImVec2 b) {
+  auto all = [&](auto beyond) { return beyond(c[0]) && beyond(c[1]) && beyond(c[2]) && beyond(c[3]); };
+  return all([&](ImVec2 p) { return p.x < a.x; }) || all([&](ImVec2 p) { return p.x > b.x; }) ||
+         all([&](ImVec2 p) { return p.y < a.y; }) || all([&](ImVec2 p) { return p.y > b.y; });
+}
+
+}  // namespace
+
 void DrawMinimap(ImDrawList* dl, const Rect& map, const SceneView& view, const GameObject* player) {
   ImVec2 a(map.x, map.y), b(map.x + map.w, map.y + map.h);
   dl->AddRectFilled(a, b, IM_COL32(30, 40, 30, 235), 6);
@@ -34,6 +45,7 @@ void DrawMinimap(ImDrawList* dl, const Rect& map, const SceneView& view, const G
     const float cx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, cz[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
     for (int k = 0; k < 4; ++k)
       MapPoint(map, centre, heading, item->model.TransformPoint({cx[k], 0, cz[k]}), corners[k].x, corners[k].y);
+    if (Outside(corners, a, b)) continue;  // off the map: nothing of it would show
     float k = item->emissive ? 1.0f : 0.85f;
     ImU32 colour = ImGui::ColorConvertFloat4ToU32(
         ImVec4(item->color.r * k, item->color.g * k, item->color.b * k, item->color.a < 1 ? 0.6f : 1.0f));

@@ -13,7 +13,9 @@ constexpr float kSettleRate = 6;   // how fast the swing follows the pace, per s
 constexpr float kArmShare = 0.8f;  // the arms swing this much of the legs' angle
 constexpr float kFallRate = 200;   // degrees a second as it falls
 constexpr float kLying = 90;
-constexpr float kLyingLift = 0.15f;  // metres its back lies above its feet, so that it lies on the ground
+constexpr float kLyingLift = 0.15f;
+// Degrees of swing below which the figure has come to rest: the swing dies away towards 0 without reaching it.
+constexpr float kAtRest = 1e-3f;  // metres its back lies above its feet, so that it lies on the ground
 }  // namespace
 
 // Turns every part of the figure about the feet, backwards round its own x axis, from where the parts stood.
@@ -48,13 +50,19 @@ void WalkCycle::Update() {
   if (dt <= 0) return;
   float pace = std::min(moved / dt / fullPace, 1.0f);
   swing_ += (strideDegrees * pace - swing_) * std::min(kSettleRate * dt, 1.0f);
+  if (std::fabs(swing_) < kAtRest) swing_ = 0;
   phase_ = std::fmod(phase_ + moved / cycleLength * kTwoPi, kTwoPi);
   for (size_t i = 0; i < legs.size(); ++i) {
-    float side = i % 2 == 0 ? 0 : kTwoPi / 2;
-    // A figure at rest swings by nothing whatever its phase: no sine to work out.
-    float angle = swing_ == 0 ? 0 : swing_ * std::sin(phase_ + side);
-    if (legs[i]) legs[i]->transform.localRotation = Quaternion::Euler(angle, 0, 0);
-    if (i < arms.size() && arms[i]) arms[i]->transform.localRotation = Quaternion::Euler(-angle * kArmShare, 0, 0);
+    // A figure at rest swings by nothing whatever its phase: its limbs hang straight, with no sine or turn to work
+    // out (the turn by a zero angle is the identity, to the bit).
+    Quaternion leg = Quaternion::Identity(), arm = Quaternion::Identity();
+    if (swing_ != 0) {
+      float angle = swing_ * std::sin(phase_ + (i % 2 == 0 ? 0 : kTwoPi / 2));
+      leg = Quaternion::Euler(angle, 0, 0);
+      arm = Quaternion::Euler(-angle * kArmShare, 0, 0);
+    }
+    if (legs[i]) legs[i]->transform.localRotation = leg;
+    if (i < arms.size() && arms[i]) arms[i]->transform.localRotation = arm;
   }
 }
 

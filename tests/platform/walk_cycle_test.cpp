@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/animator.h"
 #include "tests/platform/engine_fixture.h"
 
@@ -34,6 +36,40 @@ struct FallTest : ::testing::Test {
     f.Launch();
   }
 };
+
+// Walking swings the legs and arms against each other; standing, the swing dies away and the limbs hang straight.
+TEST(WalkCycleSwing, SwingsWhileWalkingAndComesToRestStanding) {
+  EngineFixture f;
+  GameObject* body = nullptr;
+  WalkCycle* walk = nullptr;
+  f.buildA = [&](Engine& e) {
+    body = e.CreateObject("Walker");
+    walk = body->AddComponent<WalkCycle>();
+    for (const char* limb : {"LeftHip", "RightHip"}) walk->legs.push_back(e.CreateObject(limb, body));
+    for (const char* limb : {"LeftShoulder", "RightShoulder"}) walk->arms.push_back(e.CreateObject(limb, body));
+  };
+  f.Launch();
+  auto pitch = [](const Ref<GameObject>& limb) {  // degrees about its own x axis, in (-180, 180]
+    float x = limb->transform.localEulerAngles().x;
+    return x > 180 ? x - 360 : x;
+  };
+  for (int i = 0; i < 40; ++i) {
+    body->transform.localPosition.z += 0.05f;  // 3 m/s at 60 frames a second
+    f.Frames(1);
+  }
+  EXPECT_GT(walk->swing(), 20);
+  const float left = pitch(walk->legs[0]);
+  EXPECT_GT(std::fabs(left), 1) << "mid-stride";
+  EXPECT_NEAR(pitch(walk->legs[1]), -left, 1e-3f) << "the other leg the other way";
+  EXPECT_NEAR(pitch(walk->arms[0]), -0.8f * left, 1e-3f) << "the arm against its leg";
+  f.Frames(200);
+  EXPECT_EQ(walk->swing(), 0);
+  for (const auto* limbs : {&walk->legs, &walk->arms})
+    for (const Ref<GameObject>& limb : *limbs) {
+      const Quaternion& q = limb->transform.localRotation;
+      EXPECT_TRUE(q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1) << limb->name;
+    }
+}
 
 TEST_F(FallTest, AHitFigureFallsOverBackwardsAndLiesOnTheGround) {
   f.Frames(30);

@@ -4,6 +4,7 @@
 //   differs A B X Y W H [MIN]            the pictures differ in the rectangle by more than MIN per channel (default 8)
 //   glows FILE X Y W H [MIN] [ABOVE]     at least MIN pixels (default 400) of the rectangle are brighter than its
 //                                        mean luminance by ABOVE (default 70): lights standing out of a dark scene
+//   black FILE X Y W H [MOST]            no pixel of the rectangle is brighter than luminance MOST (default 4)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,12 @@ bool Load(const char* path, Picture& p) {
 }
 
 double Arg(int argc, char** argv, int i, double fallback) { return i < argc ? std::atof(argv[i]) : fallback; }
+
+// The rectangle X Y W H given from argv[i] on.
+patrol::Rect RectArg(char** argv, int i) {
+  auto at = [&](int k) { return static_cast<float>(std::atof(argv[i + k])); };
+  return {at(0), at(1), at(2), at(3)};
+}
 
 int Verdict(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
@@ -50,8 +57,7 @@ int main(int argc, char** argv) {
   if (argc >= 8 && std::strcmp(argv[1], "differs") == 0) {
     Picture a, b;
     if (!Load(argv[2], a) || !Load(argv[3], b)) return 1;
-    patrol::Rect r{static_cast<float>(std::atof(argv[4])), static_cast<float>(std::atof(argv[5])),
-                   static_cast<float>(std::atof(argv[6])), static_cast<float>(std::atof(argv[7]))};
+    patrol::Rect r = RectArg(argv, 4);
     double diff = patrol::desktop::MeanDifference(a, b, r), min = Arg(argc, argv, 8, 8);
     return Verdict(diff > min,
                    "mean difference " + std::to_string(diff) + " (more than " + std::to_string(min) + " wanted)");
@@ -59,8 +65,7 @@ int main(int argc, char** argv) {
   if (argc >= 7 && std::strcmp(argv[1], "glows") == 0) {
     Picture p;
     if (!Load(argv[2], p)) return 1;
-    patrol::Rect r{static_cast<float>(std::atof(argv[3])), static_cast<float>(std::atof(argv[4])),
-                   static_cast<float>(std::atof(argv[5])), static_cast<float>(std::atof(argv[6]))};
+    patrol::Rect r = RectArg(argv, 3);
     int min = static_cast<int>(Arg(argc, argv, 7, 400));
     double mean = patrol::desktop::MeanLuminance(p, r), above = Arg(argc, argv, 8, 70);
     int lit = patrol::desktop::PixelsBrighterThan(p, r, mean + above);
@@ -70,8 +75,7 @@ int main(int argc, char** argv) {
   if (argc >= 7 && std::strcmp(argv[1], "black") == 0) {
     Picture p;
     if (!Load(argv[2], p)) return 1;
-    patrol::Rect r{static_cast<float>(std::atof(argv[3])), static_cast<float>(std::atof(argv[4])),
-                   static_cast<float>(std::atof(argv[5])), static_cast<float>(std::atof(argv[6]))};
+    patrol::Rect r = RectArg(argv, 3);
     double most = Arg(argc, argv, 7, 4);
     int seen = patrol::desktop::PixelsBrighterThan(p, r, most);
     return Verdict(seen == 0, std::string(argv[2]) + " has " + std::to_string(seen) + " pixels brighter than " +

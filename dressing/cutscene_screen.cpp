@@ -31,8 +31,6 @@ bool CutsceneScreen::Playing() const {
                      [](const Ref<GameObject>& c) { return c && c->activeInHierarchy(); });
 }
 
-void CutsceneScreen::Update() { Refresh(); }
-
 void CutsceneScreen::OnDisable() { Apply(false); }
 
 void CutsceneScreen::Apply(bool cutscene) {

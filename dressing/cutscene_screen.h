@@ -20,8 +20,8 @@ class CutsceneScreen : public Behaviour {
   std::vector<Ref<GameObject>> overlays;   // switched off through a canvas of their own
   std::vector<Docked> docked;
 
+  CutsceneScreen() { wantsUpdate_ = false; }  // the cut-scenes' cues tell it when one starts or ends
   void Start() override;
-  void Update() override;
   void OnDisable() override;
   // Some cut-scene is active in the hierarchy.
   bool Playing() const;

@@ -5,48 +5,9 @@
 
 #include "platform/colliders.h"
 #include "platform/input.h"
-#include "platform/physics/solid_ray.h"
 
 namespace patrol::physics {
 namespace {
-
-// Wheel rays meet solid ground and bodies, never triggers and never their own chassis; the solids near the car
-// are gathered once a step for all four.
-class WheelRaycaster : public btVehicleRaycaster {
- public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis)
-      : near_(world, group::kStatic | group::kDynamic | group::kKinematic, chassis) {}
-
-  // Gathers the solids near the rays the wheels will cast from the chassis' pose this step.
-  void Prepare(const btRaycastVehicle& vehicle, const btTransform& chassis) {
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
-      const btWheelInfo& w = vehicle.getWheelInfo(i);
-      const btVector3 from = chassis(w.m_chassisConnectionPointCS);
-      const btVector3 to =
-          from + chassis.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
-      lo.setMin(from);
-      lo.setMin(to);
-      hi.setMax(from);
-      hi.setMax(to);
-    }
-    const btVector3 slack(kSlack, kSlack, kSlack);
-    near_.Gather(lo - slack, hi + slack);
-  }
-
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    SolidHit hit;
-    if (!near_.Cast(from, to, hit)) return nullptr;
-    result.m_hitPointInWorld = hit.point;
-    result.m_hitNormalInWorld = hit.normal;
-    result.m_distFraction = hit.fraction;
-    return const_cast<btCollisionObject*>(hit.object);
-  }
-
- private:
-  static constexpr btScalar kSlack = 0.05f;  // metres round the rays, for rounding
-  SolidsNear near_;
-};
 
 // Below this speed (m/s, and rad/s turning) a car standing idle counts as still, and may sleep.
 constexpr btScalar kSleepSpeed = 0.05f;
@@ -75,17 +36,13 @@ float LockAt(float speed) {
          kDegToRad;
 }
 
-float ForwardSpeed(const btRaycastVehicle& v) { return float(v.getCurrentSpeedKmHour() / 3.6); }
-
 }  // namespace
 
 struct VehiclePhysics::Car {
   Ref<VehicleController> controller;
   Ref<Rigidbody> rigidbody;
   btRigidBody* body = nullptr;
-  std::unique_ptr<WheelRaycaster> raycaster;
-  std::unique_ptr<btRaycastVehicle> vehicle;
-  float steering = 0;   // radians at the front wheels
+  std::unique_ptr<CarWheels> wheels;
   bool player = false;  // the active player vehicle, with the player's tyres
   uint64_t seen = 0;
 };
@@ -93,9 +50,9 @@ struct VehiclePhysics::Car {
 VehiclePhysics::VehiclePhysics() = default;
 VehiclePhysics::~VehiclePhysics() = default;
 
-const btRaycastVehicle* VehiclePhysics::VehicleOf(const VehicleController& controller) const {
+const CarWheels* VehiclePhysics::WheelsOf(const VehicleController& controller) const {
   auto it = cars_.find(&controller);
-  return it != cars_.end() ? it->second->vehicle.get() : nullptr;
+  return it != cars_.end() ? it->second->wheels.get() : nullptr;
 }
 
 void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
@@ -134,12 +91,9 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
 // How much of full lock the player's steering may ask at the car's speed: no more than a turn that needs the
 // player's cornering acceleration, worked out from the wheelbase (tan lock = a x wheelbase / v^2).
 float VehiclePhysics::PlayerSteerScale(const Car& car) {
-  const btRaycastVehicle& v = *car.vehicle;
-  const float speed = std::fabs(ForwardSpeed(v));
+  const float speed = std::fabs(float(car.wheels->ForwardSpeed()));
   if (speed < 1) return 1;
-  const float wheelbase =
-      float(v.getWheelInfo(0).m_chassisConnectionPointCS.z() - v.getWheelInfo(2).m_chassisConnectionPointCS.z());
-  const float within = std::atan(VehicleTuning::kPlayerCornering * wheelbase / (speed * speed));
+  const float within = std::atan(VehicleTuning::kPlayerCornering * float(car.wheels->Wheelbase()) / (speed * speed));
   return std::min(1.0f, within / LockAt(speed));
 }
 
@@ -147,7 +101,7 @@ float VehiclePhysics::PlayerSteerScale(const Car& car) {
 // wakes when its driver asks for anything or something runs into it; a car being driven stays awake.
 void VehiclePhysics::KeepAwakeWhileDriven(Car& car, const VehicleController& vc) {
   const bool idle =
-      !vc.enabled() || (vc.throttleInput <= 0 && vc.brakeInput <= 0 && vc.steerInput == 0 && car.steering == 0);
+      !vc.enabled() || (vc.throttleInput <= 0 && vc.brakeInput <= 0 && vc.steerInput == 0 && car.wheels->steering == 0);
   const int state = car.body->getActivationState();
   if (!idle && state != DISABLE_DEACTIVATION) {
     car.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -160,39 +114,13 @@ void VehiclePhysics::KeepAwakeWhileDriven(Car& car, const VehicleController& vc)
 void VehiclePhysics::Build(Car& car, PhysicsSystem& physics, PhysicsObject& po) {
   car.body = po.body();
   car.rigidbody = po.rigidbody;
-  car.raycaster = std::make_unique<WheelRaycaster>(physics.world(), car.body);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = 20;
-  tuning.m_suspensionCompression = 4.4f;
-  tuning.m_suspensionDamping = 2.3f;
-  tuning.m_frictionSlip = VehicleTuning::kTrafficGrip;
-  tuning.m_maxSuspensionTravelCm = 40;
-  tuning.m_maxSuspensionForce = 40 * std::max(po.mass, 1.0f) * 9.81f;
-  car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body, car.raycaster.get());
+  car.wheels = std::make_unique<CarWheels>(physics.world(), *car.body, *po.shape, po.mass);
   // Asleep only when truly standing: a car still rolling or settling on its springs stays awake.
   car.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
-  car.vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
-  // Wheels under the corners of the chassis, their springs fixed inside its lower half.
-  btVector3 lo, hi;
-  po.shape->getAabb(btTransform::getIdentity(), lo, hi);
-  btScalar x = std::max(btScalar(0.3), hi.x() - btScalar(0.25));
-  btScalar y = lo.y() + std::min(btScalar(0.45), (hi.y() - lo.y()) * btScalar(0.4));
-  btScalar zFront = std::max(btScalar(0.4), hi.z() - btScalar(0.75));
-  btScalar zRear = std::min(btScalar(-0.4), lo.z() + btScalar(0.75));
-  const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-  for (int w = 0; w < 4; ++w) {
-    bool front = w < 2;
-    btVector3 at((w % 2 == 0) ? -x : x, y, front ? zFront : zRear);
-    btWheelInfo& wheel = car.vehicle->addWheel(at, down, axle, VehicleTuning::kSuspensionRest,
-                                               VehicleTuning::kWheelRadius, tuning, front);
-    wheel.m_rollInfluence = 0.1f;  // keeps the tall chassis from rolling over in turns
-  }
-  car.vehicle->resetSuspension();
 }
 
 void VehiclePhysics::Drop(Car& car, PhysicsSystem&) {
-  car.vehicle.reset();
-  car.raycaster.reset();
+  car.wheels.reset();
   car.body = nullptr;
 }
 
@@ -208,23 +136,22 @@ void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
   // impulses in the same order in every run.
   std::vector<Car*> driving;
   for (auto& [vc, car] : cars_)
-    if (car->vehicle && car->controller && car->body->getInvMass() != 0 && car->body->isActive())
+    if (car->wheels && car->controller && car->body->getInvMass() != 0 && car->body->isActive())
       driving.push_back(car.get());
   std::sort(driving.begin(), driving.end(),
             [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
   for (Car* car : driving) {
     Drive(*car, step);
-    car->raycaster->Prepare(*car->vehicle, car->body->getCenterOfMassTransform());
-    car->vehicle->updateVehicle(btScalar(step));
+    car->wheels->Update(btScalar(step));
   }
 }
 
 void VehiclePhysics::Drive(Car& car, double step) {
   VehicleController& vc = *car.controller;
-  btRaycastVehicle& v = *car.vehicle;
+  CarWheels& wheels = *car.wheels;
   const bool driven = vc.enabled();
   const float mass = float(1 / car.body->getInvMass());
-  const float speed = ForwardSpeed(v);  // along the car's forward, negative backwards
+  const float speed = float(wheels.ForwardSpeed());  // along the car's forward, negative backwards
   float throttle = driven ? Clamp01(vc.throttleInput) : 0;
   float brake = driven ? Clamp01(vc.brakeInput) : 0;
   float steer = driven ? Axis(vc.steerInput) : 0;
@@ -241,24 +168,23 @@ void VehiclePhysics::Drive(Car& car, double step) {
     }
   }
   // Brakes are the most impulse a wheel may take each step: deceleration x mass x step over four wheels.
-  auto impulse = [&](float deceleration, int wheels) { return deceleration * mass * float(step) / wheels; };
+  auto impulse = [&](float deceleration, int count) { return deceleration * mass * float(step) / count; };
   float wheelBrake =
       impulse(brake > 0 ? brake * VehicleTuning::kBrakeDeceleration : VehicleTuning::kRollingDeceleration, 4);
   for (int w = 0; w < 4; ++w) {
     bool rear = w >= 2;
-    v.applyEngineForce(rear ? force / 2 : 0, w);
-    v.setBrake(rear && handbrake ? impulse(VehicleTuning::kHandbrakeDeceleration, 2) : wheelBrake, w);
-    v.getWheelInfo(w).m_frictionSlip = !car.player ? VehicleTuning::kTrafficGrip
-                                       : !rear     ? VehicleTuning::kPlayerFrontGrip
-                                       : handbrake ? VehicleTuning::kPlayerRearGrip * VehicleTuning::kLockedGrip
-                                                   : VehicleTuning::kPlayerRearGrip;
+    CarWheels::Wheel& wheel = wheels.wheels[w];
+    wheel.drive = rear ? force / 2 : 0;
+    wheel.brake = rear && handbrake ? impulse(VehicleTuning::kHandbrakeDeceleration, 2) : wheelBrake;
+    wheel.grip = !car.player ? VehicleTuning::kTrafficGrip
+                 : !rear     ? VehicleTuning::kPlayerFrontGrip
+                 : handbrake ? VehicleTuning::kPlayerRearGrip * VehicleTuning::kLockedGrip
+                             : VehicleTuning::kPlayerRearGrip;
   }
   // The wheels turn towards the wanted angle at a limited rate.
   float wanted = steer * LockAt(speed);  // positive: towards the car's right
   float most = VehicleTuning::kSteerRate * float(step);
-  car.steering += std::clamp(wanted - car.steering, -most, most);
-  v.setSteeringValue(car.steering, 0);
-  v.setSteeringValue(car.steering, 1);
+  wheels.steering += std::clamp(wanted - float(wheels.steering), -most, most);
 }
 
 }  // namespace patrol::physics

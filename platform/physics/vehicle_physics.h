@@ -1,13 +1,12 @@
 #pragma once
-// Vehicle controllers driven by Bullet raycast vehicles: four wheels on springs, engine force on the rear wheels
+// Vehicle controllers on four wheels each (CarWheels): springs, engine force on the rear wheels
 // while the engine runs, brakes on all four, a handbrake on the rear ones, steering that narrows with speed.
 // The player's input state reaches the active player vehicle only while it has can-control, its steering narrowed
 // further at speed to the turn the car's road tyres hold; other vehicles keep whatever inputs their drivers write.
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <memory>
 #include <unordered_map>
 
+#include "platform/physics/car_wheels.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle_kit.h"
 
@@ -33,8 +32,6 @@ struct VehicleTuning {
   static constexpr float kLockedGrip = 0.6f;  // of its grip, a rear tyre the handbrake holds still slides on
   // Traffic keeps a grip its drivers need for town corners taken at cruising speed.
   static constexpr float kTrafficGrip = 10;
-  static constexpr float kWheelRadius = 0.38f;
-  static constexpr float kSuspensionRest = 0.3f;
 };
 
 class VehiclePhysics : public Actuator {
@@ -46,8 +43,8 @@ class VehiclePhysics : public Actuator {
   void BeforeStep(PhysicsSystem& physics, double step) override;
   void Clear(PhysicsSystem& physics) override;
 
-  // The raycast vehicle that moves a controller, or null.
-  const btRaycastVehicle* VehicleOf(const VehicleController& controller) const;
+  // The wheels that move a controller, or null.
+  const CarWheels* WheelsOf(const VehicleController& controller) const;
 
  private:
   struct Car;

@@ -89,10 +89,8 @@ TEST_P(TurningCircle, FullLockDrivesACircleOfTheRightSizeWithoutRollingOver) {
   float yaw = std::fabs(f.rb().angularVelocity.y);
   ASSERT_GT(yaw, 0.01f);
   float radius = f.speed() / yaw;
-  const btRaycastVehicle& v = *f.physics->vehicles().VehicleOf(*f.vc);
-  const float wheelbase =
-      float(v.getWheelInfo(0).m_chassisConnectionPointCS.z() - v.getWheelInfo(2).m_chassisConnectionPointCS.z());
-  const float understeer = radius / (wheelbase / std::tan(std::fabs(float(v.getSteeringValue(0)))));
+  const physics::CarWheels& wheels = *f.physics->vehicles().WheelsOf(*f.vc);
+  const float understeer = radius / (float(wheels.Wheelbase()) / std::tan(std::fabs(float(wheels.steering))));
   RecordProperty("radius_m", std::to_string(radius));
   RecordProperty("understeer", std::to_string(understeer));
   RecordProperty("roll_deg", std::to_string(roll));

@@ -1,4 +1,4 @@
-// Vehicle controllers on Bullet raycast vehicles: the engine flag, can-control, top speed, brakes, steering
+// Vehicle controllers on their wheels: the engine flag, can-control, top speed, brakes, steering
 // narrowing with speed, and drag stopping a car.
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ using V = std::vector<std::string>;
 struct CarFixture : CarOnGroundFixture {
   using CarOnGroundFixture::CarOnGroundFixture;
   float kmh() const { return car->GetComponent<Rigidbody>()->velocity.Magnitude() * 3.6f; }
-  float steering() const { return float(physics->vehicles().VehicleOf(*vc)->getSteeringValue(0)); }
+  float steering() const { return float(physics->vehicles().WheelsOf(*vc)->steering); }
   void Throttle(float v) { Input::State().throttle = v; }
 };
 
 TEST(Vehicle, RestsOnItsWheelsAndReachesTheTownsTopSpeed) {
   CarFixture f;
-  EXPECT_NE(f.physics->vehicles().VehicleOf(*f.vc), nullptr);
+  EXPECT_NE(f.physics->vehicles().WheelsOf(*f.vc), nullptr);
   float restY = f.car->transform.position().y;
   EXPECT_GT(restY, 0.75f);  // held up by the springs, the chassis clear of the ground
   EXPECT_LT(restY, 1.2f);

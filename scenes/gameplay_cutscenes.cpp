@@ -53,16 +53,21 @@ void MixLight(PlayableBehaviour& data, GameObject& target, float weight, bool in
 
 // The cut-scene's screen layer: letterbox bars and, made inactive, the objects its captions and fades show.
 class Layer {
+  static constexpr float kBar = 72, kBottomBar = 720 - kBar;  // the letterbox bars' height, the bottom one's top
+
  public:
   Layer(Engine& e, Timeline& t) : e_(e), t_(t) {
     canvas_ = Canvas(e, "CutsceneCanvas", &t.gameObject());
-    Panel(e, "LetterboxTopBlack", canvas_, 0, 0, 1280, 72);
-    Panel(e, "LetterboxBottomBlack", canvas_, 0, 648, 1280, 72);
+    Panel(e, "LetterboxTopBlack", canvas_, 0, 0, 1280, kBar);
+    Panel(e, "LetterboxBottomBlack", canvas_, 0, kBottomBar, 1280, kBar);
   }
 
-  void Caption(const std::string& text, int fontSize, float y, double start, double end) {
+  // A caption in the bottom bar, left of the skip controls and their countdown, so that it covers nothing of the
+  // picture (the player's car stands at its bottom in the intros) nor a control.
+  void Caption(const std::string& text, int fontSize, double start, double end) {
     GameObject* o = e_.CreateObject("Caption", canvas_);
-    o->AddComponent<UiRect>(140, y, 1000, fontSize * 1.8f);
+    float height = fontSize * 1.8f;
+    o->AddComponent<UiRect>(40, kBottomBar + (kBar - height) / 2, 720, height);
     o->AddComponent<Text>();
     o->SetActive(false);
     auto* data = t_.gameObject().AddComponent<TextSwitcherBehaviour>();
@@ -276,8 +281,8 @@ void Intro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   layer.Score("intro-score", 0, d);
   // The night's cold light falls on the suspect or goal from the side the closing shot sees it.
   layer.Moonlight(2.5, d)->transform.SetRotation(KeyLightFrom(close.position, subject));
-  layer.Caption("MISSION " + std::to_string(mission + 1), 34, 520, 1, 5.5);
-  layer.Caption(Missions()[mission].objective, 24, 560, 6, std::min(13.0, d - 1));
+  layer.Caption("MISSION " + std::to_string(mission + 1), 34, 1, 5.5);
+  layer.Caption(Missions()[mission].objective, 24, 6, std::min(13.0, d - 1));
 }
 
 // The outro frames the arrest or the arrival where it happened (staged afresh each time it plays; until then it
@@ -301,8 +306,8 @@ void Outro(Engine& e, Timeline& t, GameObject* camera, int mission, const Route&
   layer.Fade(true, 0, 1.5);
   layer.Score("outro-score", 0, d);
   staging->keyLight = layer.Moonlight(0, d);
-  layer.Caption("MISSION COMPLETE", 34, 520, 1.5, 7);
-  layer.Caption("Well done, officer", 24, 560, 7.5, std::min(13.0, d - 2));
+  layer.Caption("MISSION COMPLETE", 34, 1.5, 7);
+  layer.Caption("Well done, officer", 24, 7.5, std::min(13.0, d - 2));
   layer.Fade(false, d - 1.5, d);
 }
 

@@ -50,6 +50,30 @@ class CutsceneScreenTest : public GameplayTest {
     EXPECT_NEAR(label.h, control.h, 0.01f);
   }
   GameObject& Exit() { return *gm().screen.exitMissionButton; }
+  // Every caption on the screen lies in the bottom bar, clear of the picture, and of each skip control and the skip
+  // countdown (shown or not); returns how many there are.
+  int CaptionsInTheBottomBarClearOfItsControls(const std::vector<UiItem>& items) {
+    std::vector<GameObject*> controls;
+    for (const auto* list : {&gm().screen.skipCountdowns, &gm().screen.skipButtons})
+      for (const Ref<GameObject>& c : *list) controls.push_back(c.get());
+    int captions = 0;
+    for (const UiItem& i : items) {
+      if (i.object->name != "Caption") continue;
+      ++captions;
+      EXPECT_TRUE(InBottomBar(i.rect)) << i.text->text << " at y " << i.rect.y;
+      for (GameObject* c : controls) {
+        const UiRect* r = c->GetComponent<UiRect>();
+        if (!r) {
+          ADD_FAILURE() << c->name << " has no screen rectangle";
+          continue;
+        }
+        bool apart = i.rect.x + i.rect.w <= r->x || r->x + r->width <= i.rect.x || i.rect.y + i.rect.h <= r->y ||
+                     r->y + r->height <= i.rect.y;
+        EXPECT_TRUE(apart) << i.text->text << " over " << c->name;
+      }
+    }
+    return captions;
+  }
   // The press a finger makes at the middle of `o` on this screen lands on `o`.
   bool TakesPressAtItsMiddle(const std::vector<UiItem>& items, const GameObject& o) {
     const UiItem* item = Find(items, &o);
@@ -68,7 +92,7 @@ TEST_F(CutsceneScreenTest, IntroShowsItsOwnControlsAndKeepsTheExitInTheTopBar) {
   std::vector<UiItem> intro = Screen();
   EXPECT_FALSE(Find(intro, gm().screen.navigation.get())) << "no map over the intro";
   EXPECT_TRUE(AnyNamed(intro, "LetterboxTopBlack"));
-  EXPECT_TRUE(AnyNamed(intro, "Caption"));
+  EXPECT_EQ(CaptionsInTheBottomBarClearOfItsControls(intro), 1) << "the title";
   const UiItem* exit = Find(intro, &Exit());
   ASSERT_NE(exit, nullptr) << "the player can still leave the mission";
   EXPECT_LE(exit->rect.y + exit->rect.h, kBar) << "in the top bar, not over the picture";
@@ -83,6 +107,9 @@ TEST_F(CutsceneScreenTest, IntroShowsItsOwnControlsAndKeepsTheExitInTheTopBar) {
     EXPECT_TRUE(InBottomBar(skip->rect)) << slot;
     EXPECT_TRUE(TakesPressAtItsMiddle(intro, *skip->object)) << slot;
   }
+
+  Run(5);  // into the objective's caption
+  EXPECT_EQ(CaptionsInTheBottomBarClearOfItsControls(Screen()), 1) << "the objective";
 
   gm().skip();  // no frame in between: the screen comes back at once
   std::vector<UiItem> drive = Screen();
@@ -160,6 +187,8 @@ TEST_F(CutsceneScreenTest, RamOutroDrawsNeitherTheTagNorTheMapNorTheAdCountdown)
   const UiItem* exit = Find(outro, &Exit());
   ASSERT_NE(exit, nullptr);
   EXPECT_LE(exit->rect.y + exit->rect.h, kBar);
+  Run(2.5);
+  EXPECT_EQ(CaptionsInTheBottomBarClearOfItsControls(Screen()), 1) << "the outro's title";
 }
 
 }  // namespace

@@ -49,10 +49,13 @@ check varied "$OUT/freeroam.png" 40
 check varied "$OUT/completion.png" 40
 check varied "$OUT/night.png" 40
 check varied "$OUT/cutscene.png" 40
-# The letterbox bars are solid: nothing of the world or the driving screen shows in them (the exit and the skip
-# controls left out).
+# The letterbox bars are solid: nothing of the world or the driving screen shows in them (the exit, the caption and
+# the skip controls left out).
 check black "$OUT/cutscene.png" 130 2 1140 66
-check black "$OUT/cutscene.png" 0 652 1000 66
+check black "$OUT/cutscene.png" 0 652 36 66
+check black "$OUT/cutscene.png" 764 652 236 66
+# The title caption's letters stand in the bottom bar (40..760 of the layout), not over the picture.
+check glows "$OUT/cutscene.png" 40 652 720 66 300 150
 # Behind the quit question lies the menus' dark backdrop, not the empty world's bright sky and ground.
 check darker "$OUT/quit.png" "$OUT/freeroam.png" 40
 # The night mission's sky, fog and unlit scene are darker than free roam by day.
@@ -66,9 +69,8 @@ check differs "$OUT/menu.png" "$OUT/splash.png" 160 80 960 360
 check differs "$OUT/splash.png" "$OUT/gameplay.png" 320 180 640 360
 # The completion panel's area (340,120 600x480 of the 1280x720 layout) shows something else than free roam.
 check differs "$OUT/completion.png" "$OUT/freeroam.png" 340 120 600 480 20
-# The intro's letterbox bar and title caption (y 520..581 of the layout) are not in free roam.
+# The intro's letterbox bar is not in free roam.
 check differs "$OUT/cutscene.png" "$OUT/freeroam.png" 0 0 1280 72 40
-check differs "$OUT/cutscene.png" "$OUT/freeroam.png" 440 520 400 62 20
 
 [ $failed -eq 0 ] && echo "screenshots in $OUT"
 exit $failed

@@ -18,12 +18,14 @@ constexpr uint64_t kGraceSteps = 3;
 
 }  // namespace
 
-void Contacts::Collect(btDispatcher& dispatcher) {
+void Contacts::Collect(std::initializer_list<btDispatcher*> dispatchers) {
   ++stamp_;
-  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getNumContacts() > 0) Note(*m);
-  }
+  for (btDispatcher* dispatcher : dispatchers)
+    for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() > 0) Note(*m);
+    }
+  RaiseBegun();
   EndUnseen(triggers_, true);
   EndUnseen(touching_, false);
 }
@@ -39,10 +41,18 @@ void Contacts::Note(const btPersistentManifold& m) {
   const Collider *lastA = nullptr, *lastB = nullptr;
   for (int j = 0; j < m.getNumContacts(); ++j) {
     const btManifoldPoint& pt = m.getContactPoint(j);
+    Begun b{pa->serial, pb->serial, pa->PieceAt(pt.m_index0), pb->PieceAt(pt.m_index1), nullptr, trigger, true, {}};
     Collider* ca = pa->ColliderAt(pt.m_index0);
     Collider* cb = pb->ColliderAt(pt.m_index1);
     if (!ca || !cb) continue;
-    if (trigger && pa->role != Role::Trigger) std::swap(ca, cb);
+    // The trigger comes first in a trigger pair; otherwise the object made first.
+    const bool swap = trigger ? pa->role != Role::Trigger || (pb->role == Role::Trigger && pb->serial < pa->serial)
+                              : pb->serial < pa->serial;
+    if (swap) {
+      std::swap(ca, cb);
+      std::swap(b.serialA, b.serialB);
+      std::swap(b.pieceA, b.pieceB);
+    }
     if (ca == lastA && cb == lastB) continue;  // already seen, or begun, at an earlier point
     Key key = KeyOf(ca, cb);
     PairMap& pairs = trigger ? triggers_ : touching_;
@@ -56,16 +66,25 @@ void Contacts::Note(const btPersistentManifold& m) {
     // A pair of colliders that are gone, whose addresses new ones took: the new pair begins of its own.
     if (it != pairs.end()) pairs.erase(it);
     if (pt.getDistance() > kTouching) continue;
-    pairs.emplace(key, Pair{ca, cb, nextOrder_++, stamp_});
+    b.pair = &pairs.emplace(key, Pair{ca, cb, 0, stamp_}).first->second;
     lastA = ca;
     lastB = cb;
-    if (trigger) {
-      events_.push_back({Kind::Enter, ca, cb, {}});
-    } else if (collidedThisFrame_.emplace(key, true).second) {
-      Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
-      events_.push_back({Kind::Collision, ca, cb, point});
-    }
+    b.raise = trigger || collidedThisFrame_.emplace(key, true).second;  // a collision is raised once a frame
+    b.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+    begun_.push_back(b);
   }
+}
+
+// What began in this step is raised in the order of the objects' making, and ends in the same order.
+void Contacts::RaiseBegun() {
+  std::sort(begun_.begin(), begun_.end(), [](const Begun& x, const Begun& y) { return x.Place() < y.Place(); });
+  for (const Begun& b : begun_) {
+    b.pair->order = nextOrder_++;
+    if (b.raise)
+      events_.push_back(
+          {b.trigger ? Kind::Enter : Kind::Collision, b.pair->a, b.pair->b, b.trigger ? Vector3{} : b.point});
+  }
+  begun_.clear();
 }
 
 void Contacts::EndUnseen(PairMap& pairs, bool raiseExit) {

@@ -85,9 +85,11 @@ ShapeKey KeyOf(const Collider& c, const GameObject& frame) {
 }
 
 Collider* PhysicsObject::ColliderAt(int index) const {
-  if (colliders.empty()) return nullptr;
-  if (index < 0 || index >= static_cast<int>(colliders.size())) index = 0;
-  return colliders[index].get();
+  return colliders.empty() ? nullptr : colliders[PieceAt(index)].get();
+}
+
+int PhysicsObject::PieceAt(int index) const {
+  return index < 0 || index >= static_cast<int>(colliders.size()) ? 0 : index;
 }
 
 void PhysicsObject::BuildShape(std::vector<ShapeKey> newKeys) {

@@ -70,10 +70,13 @@ struct PhysicsObject {
   bool kinematic = false;
   bool gravity = true;
   uint64_t seen = 0;
+  uint64_t serial = 0;  // the order in which the objects were made, which fixes the order of simultaneous contacts
 
   btRigidBody* body() const { return role == Role::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
-  // The collider a contact's child index names; out-of-range indices name the first.
+  // The collider a contact's child index names, and its place among the colliders; out-of-range indices name the
+  // first.
   Collider* ColliderAt(int index) const;
+  int PieceAt(int index) const;
   // Replaces the pieces with shapes for `keys`.
   void BuildShape(std::vector<ShapeKey> newKeys);
   // Puts a static piece or trigger where its frame's pose `framePose` puts it.

@@ -435,6 +435,7 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
 PhysicsObject& PhysicsSystem::Create(Wanted& w, std::vector<ShapeKey> keys) {
   auto po = std::make_unique<PhysicsObject>();
   po->role = w.role;
+  po->serial = ++made_;
   po->owner = w.owner;
   po->frame = w.frame;
   po->rigidbody = w.rigidbody;
@@ -592,7 +593,7 @@ void PhysicsSystem::Step(Engine& engine, double scaledDelta) {
     FollowCarriers();
     world_->stepSimulation(btScalar(kFixedStep), 0, btScalar(kFixedStep));
     ++steps_;
-    contacts_.Collect(*dispatcher_);
+    contacts_.Collect({dispatcher_.get()});
   }
   WriteBack(due > 0, accumulator_ / kFixedStep);
   contacts_.Dispatch(engine);

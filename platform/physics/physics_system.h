@@ -135,6 +135,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   double accumulator_ = 0;
   uint64_t steps_ = 0;
   uint64_t sweep_ = 0;
+  uint64_t made_ = 0;  // physics objects made so far
 };
 
 }  // namespace patrol::physics

@@ -198,6 +198,31 @@ TEST(PhysicsContacts, ATriggerRidingOnABodyMeetsOthersButNotItsOwnBody) {
   EXPECT_TRUE(PhysicsFixture::Events(car).empty());
 }
 
+// Bullet keeps the contacts of a pair it has watched for a while ahead of a new pair's; what begins in the same
+// step still comes out in the order the objects were made, and they leave in the order they came.
+TEST(PhysicsContacts, WhatBeginsInTheSameStepComesOutInTheOrderTheObjectsWereMade) {
+  for (bool firstWaitsClose : {false, true}) {
+    PhysicsFixture f;
+    GameObject *zone = nullptr, *first = nullptr, *second = nullptr;
+    f.Launch([&](Engine& e) {
+      zone = PhysicsFixture::Fixed(e, "zone", {}, {2, 2, 2}, true);
+      first = PhysicsFixture::Body(e, "first", {firstWaitsClose ? 1.53f : -20, 0, 0}, ColliderShape::Box);
+      second = PhysicsFixture::Body(e, "second", {firstWaitsClose ? 20 : 1.53f, 0, 0}, ColliderShape::Box);
+    });
+    f.Run(0.5);  // the one waiting close has been watched against the zone all along
+    EXPECT_TRUE(PhysicsFixture::Events(zone).empty()) << firstWaitsClose;
+    first->transform.localPosition = {0, 0.5f, 0};  // both put into the zone in one frame
+    second->transform.localPosition = {0, -0.5f, 0};
+    f.Run(1.0 / 60);
+    EXPECT_EQ(PhysicsFixture::Events(zone), (V{"enter first", "enter second"})) << firstWaitsClose;
+    first->transform.localPosition = {0, 10, 0};
+    second->transform.localPosition = {0, -10, 0};
+    f.Run(0.2);
+    EXPECT_EQ(PhysicsFixture::Events(zone), (V{"enter first", "enter second", "exit first", "exit second"}))
+        << firstWaitsClose;
+  }
+}
+
 TEST(PhysicsContacts, ACollisionRaisesTheContactPointOnBothSidesOnce) {
   PhysicsFixture f;
   GameObject *ground = nullptr, *ball = nullptr;

@@ -71,10 +71,12 @@ void BuildSettings(Engine& e, GameObject* canvas, MainMenu* m, AudioSource* musi
   Wire(MakeButton(e, settings, "SaveSettingsButton", "Save", {540, 570, 200, 64}), m, &MainMenu::Savesettings);
   m->settingsPanel = settings;
 
-  GameObject* exit = Picture(e, canvas, "ExitPanel", {340, 200, 600, 320}, false);
-  Label(e, exit, "ExitQuestion", "Do you want to quit?", {50, 40, 500, 60});
-  Wire(MakeButton(e, exit, "YesButton", "Yes", {80, 200, 180, 64}), m, &MainMenu::Yes);
-  Wire(Backs(MakeButton(e, exit, "NoButton", "No", {340, 200, 180, 64})), m, &MainMenu::No);
+  // The quit card lies between the top banner and the medium rectangle shown with it at the bottom left, which on
+  // a phone held upright spans the whole width.
+  GameObject* exit = Picture(e, canvas, "ExitPanel", {340, 80, 600, 292}, false);
+  Label(e, exit, "ExitQuestion", "Do you want to quit?", {50, 36, 500, 60});
+  Wire(MakeButton(e, exit, "YesButton", "Yes", {80, 176, 180, 64}), m, &MainMenu::Yes);
+  Wire(Backs(MakeButton(e, exit, "NoButton", "No", {340, 176, 180, 64})), m, &MainMenu::No);
   m->ExitPanel = exit;
 }
 

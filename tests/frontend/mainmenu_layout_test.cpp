@@ -6,7 +6,11 @@
 #include "frontend/level_locks.h"
 #include "frontend/main_menu.h"
 #include "frontend/profile_script.h"
+#include "foundation/saved_keys.h"
+#include "platform/ads_sdk/network.h"
+#include "platform/ads_sdk/sdk.h"
 #include "platform/log.h"
+#include "platform/ui_layout.h"
 #include "rewards/daily_reward_police.h"
 #include "rewards/spinning_wheel.h"
 
@@ -67,6 +71,49 @@ TEST(MainmenuScene, IndexedListsLineUp) {
   for (size_t n : {d->claimButtons.size(), d->adButtons.size(), d->claimedImages.size(), d->coinEffect.size(),
                    d->Clock_Images.size()})
     EXPECT_EQ(n, d->rewardButtons.size());
+}
+
+// The quit question and the banners shown with it (the top one and the medium rectangle at the bottom left): no
+// banner lies over any part of the card, on the desktop window's phone and on the scripted runs' one, each on a wide
+// screen, a phone held either way and a long phone.
+TEST(MainmenuScene, NoBannerCoversTheQuitCard) {
+  Log::SetEcho(false);
+  struct Phone {
+    int width, height;
+    float density;
+  };
+  for (const Phone& phone : {Phone{1280, 720, 1}, Phone{1920, 1080, 2}}) {
+    sim::SimApp app;
+    app.host().adNetwork->screenWidthPx = phone.width;
+    app.host().adNetwork->screenHeightPx = phone.height;
+    app.host().adNetwork->density = phone.density;
+    app.store().SetInt(keys::GetInfo, 1);
+    app.Start("Mainmenu");
+    for (int f = 0; f < 60; ++f) app.Frame();  // the menu's banners load
+    MainMenu::Instance->Exit();
+    for (int f = 0; f < 60; ++f) app.Frame();  // and those of the question
+    const adsdk::Sdk* sdk = adsdk::Sdk::Current();
+    ASSERT_NE(sdk, nullptr);
+    const float sizes[][2] = {{1280, 720}, {390, 844}, {844, 390}, {1600, 720}};
+    for (const auto& [w, h] : sizes) {
+      std::string where = std::to_string(phone.width) + "x" + std::to_string(phone.height) + " phone on " +
+                          std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h));
+      Rect card;
+      for (const UiItem& i : LayoutUi(*app.engine(), w, h))
+        if (i.object == MainMenu::Instance->ExitPanel.get()) card = i.rect;
+      ASSERT_GT(card.w, 0) << "the quit card is on screen, " << where;
+      int banners = 0;
+      for (const auto& b : sdk->banners()) {
+        if (!b || !b->visible()) continue;
+        ++banners;
+        Rect r = BannerRect(*b, sdk->network(), w, h);
+        bool apart = r.x + r.w <= card.x || card.x + card.w <= r.x || r.y + r.h <= card.y || card.y + card.h <= r.y;
+        EXPECT_TRUE(apart) << "a banner at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " over the card at "
+                           << card.x << "," << card.y << " " << card.w << "x" << card.h << ", " << where;
+      }
+      EXPECT_EQ(banners, 2) << "the top banner and the medium rectangle, " << where;
+    }
+  }
 }
 
 }  // namespace

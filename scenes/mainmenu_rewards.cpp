@@ -1,4 +1,7 @@
 // The rewards of the "Mainmenu" scene: the seven-day reward calendar and the prize wheel on its own canvas.
+#include <algorithm>
+#include <string>
+
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/shine_effect.h"
@@ -85,7 +88,11 @@ GameObject* BuildPrizeWheel(Engine& e, GameObject* menuCanvas) {
   w->panels.push_back(spinPanel);
   w->panels.push_back(Picture(e, canvas, "SpinHintPanel", {340, 504, 600, 130}, false));
   w->RewardAmount_Text = Label(e, canvas, "RewardAmount_Text", "", {490, 510, 300, 48});
-  w->rewardMessageText = Label(e, canvas, "RewardMessage", "", {340, 570, 600, 56});
+  // Until the first spin writes its result there, the card tells what the wheel can give.
+  int top = 0;
+  for (const auto& s : kSectors) top = std::max(top, s.rewardAmount);
+  w->rewardMessageText =
+      Label(e, canvas, "RewardMessage", "Win up to " + std::to_string(top) + "$ or a free spin!", {340, 570, 600, 56});
   w->WatchAD_btn = &MakeButton(e, canvas, "WatchAD_btn", "Watch Ad", {900, 430, 200, 64})->gameObject();
   w->Money = Picture(e, canvas, "Money", {1000, 20, 40, 56});
   w->Hand.push_back(Picture(e, canvas, "Hand", {700, 440, 64, 64}));

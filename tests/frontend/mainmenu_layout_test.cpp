@@ -116,5 +116,31 @@ TEST(MainmenuScene, NoBannerCoversTheQuitCard) {
   }
 }
 
+// The prize wheel's result card is never blank: before the first spin it names the wheel's top prize, in a size
+// that fits the card; the spin's result then takes its place.
+TEST(MainmenuScene, TheWheelsResultCardTellsWhatTheWheelGivesUntilTheFirstSpin) {
+  Log::SetEcho(false);
+  sim::SimApp app;
+  app.store().SetInt(keys::GetInfo, 1);
+  app.Start("Mainmenu");
+  SpinningWheel* wheel = Find<SpinningWheel>(*app.engine());
+  ASSERT_TRUE(wheel && wheel->SpinCanvas);
+  int top = 0;
+  for (const auto& s : wheel->rotationRewardRanges) top = std::max(top, s.rewardAmount);
+  ASSERT_GT(top, 0);
+  Text& message = *wheel->rewardMessageText;
+  const std::string hint = message.text;
+  EXPECT_NE(hint.find(std::to_string(top) + "$"), std::string::npos) << hint;
+  const UiRect& r = *message.gameObject().GetComponent<UiRect>();
+  EXPECT_TRUE(FitText({r.x, r.y, r.width, r.height}, 1, TextWidthAtSizeOne(hint)).fits) << hint;
+  wheel->SpinCanvas->SetActive(true);  // the menu's spin control shows the wheel
+  app.Frame();
+  EXPECT_EQ(message.text, hint);
+  wheel->StartSpin();
+  for (int f = 0; f < 6 * 60; ++f) app.Frame();  // the longest spin
+  EXPECT_NE(message.text, hint);
+  EXPECT_FALSE(message.text.empty());
+}
+
 }  // namespace
 }  // namespace patrol

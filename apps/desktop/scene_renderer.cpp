@@ -143,6 +143,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   // The town first: its buildings hide much of the ground, whose hidden pixels are skipped.
   town_->Draw(view, viewProj, shadow, height);
+  // Handed over now, a software renderer's threads work out the town's pixels while the shapes are still given.
+  glFlush();
   DrawShapes(view, viewProj, shadow, false, height);
   // The sky after the solid shapes, so that its pixels are worked out only where it shows.
   glDepthMask(GL_FALSE);
@@ -157,6 +159,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+  glFlush();  // the scene's pixels are worked out while the menus over it are laid out
 }
 
 ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height) {

@@ -139,6 +139,8 @@ click GameManager.pausepanel/1
 wait 1
 
 # Mission 1: to the finish. Each drive ends where it would in play: the car at its finish, or behind the car it rams.
+# Each outro starts 3 seconds after the drive ends; its stop is taken 4 seconds in, once it has faded in and its
+# light has risen.
 enter GameManager.Playerr[0] tag:MCP_1
 frames 2
 stop mission1-offer
@@ -156,9 +158,9 @@ stop mission1-drive
 input throttle 0
 pose GameManager.Playerr[0] 3.5 0.8 165 0 0 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[0]/2
-wait 4
+wait 7
 stop mission1-outro
-wait 23.6
+wait 20.6
 expect active GameManager.completepanel
 wait 1.5
 stop completion
@@ -190,9 +192,9 @@ frames 2
 pose GameManager.ai_car[1] -140 0.8 3.5 0 270 0
 pose GameManager.Playerr[0] -134.5 0.8 3.5 0 270 0
 collide GameManager.Playerr[0] GameManager.ai_car[1] -137.5 0.8 3.5
-wait 4
+wait 7
 stop mission2-outro
-wait 30
+wait 27
 expect active GameManager.completepanel
 wait 1.5
 ads auto off
@@ -219,9 +221,9 @@ stop mission3-drive
 input throttle 0
 pose GameManager.Playerr[0] 3.5 0.8 -185 0 180 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[2]/2
-wait 4
+wait 7
 stop mission3-outro
-wait 57.5
+wait 54.5
 expect active GameManager.completepanel
 wait 1.5
 click name:Continue
@@ -239,9 +241,9 @@ stop mission4-night-drive
 input throttle 0
 pose GameManager.Playerr[0] 160 0.8 -20 0 180 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[3]/2
-wait 4
+wait 7
 stop mission4-outro
-wait 55.5
+wait 52.5
 expect active GameManager.completepanel
 wait 1.5
 click name:Continue
@@ -259,9 +261,9 @@ stop mission5-drive
 input throttle 0
 pose GameManager.Playerr[0] -196.5 0.8 175 0 0 0
 enter GameManager.Playerr[0] MissionPanelManager.missions[4]/2
-wait 4
+wait 7
 stop mission5-outro
-wait 51.5
+wait 48.5
 expect active GameManager.completepanel
 wait 1.5
 stop mission5-complete

@@ -12,6 +12,7 @@ namespace {
 constexpr btScalar kGravity = 9.81f;
 constexpr btScalar kMostPushInWeights = 40;  // a spring's push is bounded by this many times the car's weight
 constexpr btScalar kSlack = 0.05f;           // metres round the wheels' rays, for rounding
+constexpr btScalar kFixedMargin = 3;         // metres round them the fixed solids are gathered in, for later steps
 // A spring nearly along the ground pushes as if it leant this much, and its damper does nothing.
 constexpr btScalar kMostLean = 10;
 
@@ -40,7 +41,7 @@ btScalar CarWheels::ForwardSpeed() const {
   return chassis_.getCenterOfMassTransform().getBasis().getColumn(2).dot(v) < 0 ? -speed : speed;
 }
 
-void CarWheels::Update(btScalar step) {
+void CarWheels::Update(btScalar step, const MovingSolids& moving, uint64_t fixedChanges) {
   const btTransform& pose = chassis_.getCenterOfMassTransform();
   const btVector3 down = -pose.getBasis().getColumn(1) * (suspension.restLength + kWheelRadius);
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -52,7 +53,7 @@ void CarWheels::Update(btScalar step) {
     hi.setMax(from + down);
   }
   const btVector3 slack(kSlack, kSlack, kSlack);
-  near_.Gather(lo - slack, hi + slack);
+  near_.Gather(lo - slack, hi + slack, moving, fixedChanges, kFixedMargin);
 
   std::array<Contact, 4> contacts;
   for (int i = 0; i < 4; ++i) Touch(pose, wheels[i], contacts[i]);

@@ -35,8 +35,9 @@ class CarWheels {
   // `mass` is the car's as the game asked for it, which bounds a spring's push.
   CarWheels(btCollisionWorld& world, btRigidBody& chassis, const btCollisionShape& shape, btScalar mass);
 
-  // One step of `step` seconds: the wheels find the ground and push the chassis.
-  void Update(btScalar step);
+  // One step of `step` seconds: the wheels find the ground among the fixed solids (the world's count of changes to
+  // them is `fixedChanges`) and the moving ones, and push the chassis.
+  void Update(btScalar step, const MovingSolids& moving, uint64_t fixedChanges);
 
   std::array<Wheel, 4> wheels;  // front left, front right, rear left, rear right
   btScalar steering = 0;        // radians at the front wheels, positive towards the car's right

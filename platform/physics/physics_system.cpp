@@ -136,6 +136,7 @@ void PhysicsSystem::AddToWorld(PhysicsObject& po) {
 // moves in the same tree, in the same order, as an object of the list would.
 void PhysicsSystem::AddFixed(btCollisionObject& object, int group) {
   btVector3 lo, hi;
+  ++fixedChanges_;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
   object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
                                                       group, MaskOf(group), dispatcher_.get()));
@@ -144,6 +145,7 @@ void PhysicsSystem::AddFixed(btCollisionObject& object, int group) {
 void PhysicsSystem::RemoveFixed(btCollisionObject& object) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
+  ++fixedChanges_;
   broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
   broadphase_->destroyProxy(proxy, dispatcher_.get());
   object.setBroadphaseHandle(nullptr);
@@ -560,6 +562,7 @@ void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
   if (p == po.worldPose) return;
   po.Place(p);
   if (po.added) world_->updateSingleAabb(po.object.get());
+  if (po.role == Role::Static) ++fixedChanges_;
 }
 
 // Triggers riding on bodies follow them, and sleep while they sleep (a sleeping pair is not tested again).

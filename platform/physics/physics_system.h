@@ -65,6 +65,9 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   // The raycast vehicles of the scene's vehicle controllers.
   const class VehiclePhysics& vehicles() const { return *vehicles_; }
   uint64_t stepCount() const { return steps_; }
+  // How many times a fixed solid joined, left or moved in the world: what was gathered of them stays good while
+  // this stays the same.
+  uint64_t fixedChanges() const { return fixedChanges_; }
   size_t objectCount() const { return objects_.size(); }
   // How many objects of the hierarchy the last change to it made the system look at.
   size_t objectsLookedAt() const { return lookedAt_; }
@@ -134,6 +137,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   size_t lookedAt_ = 0;
   double accumulator_ = 0;
   uint64_t steps_ = 0;
+  uint64_t fixedChanges_ = 0;
   uint64_t sweep_ = 0;
   uint64_t made_ = 0;  // physics objects made so far
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/physics/physics_object.h"
+
 namespace patrol::physics {
 namespace {
 
@@ -111,13 +113,14 @@ struct Probe : btBroadphaseRayCallback {
 };
 
 struct Gatherer : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*>& out;
+  std::vector<BoundedSolid>& out;
   int mask;
   const btCollisionObject* skip;
 
-  Gatherer(std::vector<const btCollisionObject*>& o, int m, const btCollisionObject* s) : out(o), mask(m), skip(s) {}
+  Gatherer(std::vector<BoundedSolid>& o, int m, const btCollisionObject* s) : out(o), mask(m), skip(s) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    if (Shown(proxy, mask, skip)) out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (Shown(proxy, mask, skip))
+      out.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin, proxy->m_aabbMax});
     return true;
   }
 };
@@ -125,6 +128,13 @@ struct Gatherer : btBroadphaseAabbCallback {
 bool Inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
   return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() && p.z() <= hi.z();
 }
+
+bool Meet(const btVector3& lo, const btVector3& hi, const btVector3& otherLo, const btVector3& otherHi) {
+  return lo.x() <= otherHi.x() && otherLo.x() <= hi.x() && lo.y() <= otherHi.y() && otherLo.y() <= hi.y() &&
+         lo.z() <= otherHi.z() && otherLo.z() <= hi.z();
+}
+
+constexpr int kMoving = group::kDynamic | group::kKinematic;
 
 }  // namespace
 
@@ -136,12 +146,61 @@ bool CastSolidRay(btCollisionWorld& world, const btVector3& from, const btVector
   return hit.object != nullptr;
 }
 
+void MovingSolids::Refresh(btCollisionWorld& world) {
+  entries_.clear();
+  widest_ = 0;
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || !(proxy->m_collisionFilterGroup & kMoving)) continue;
+    Entry e{{o, {}, {}}, proxy->m_collisionFilterGroup};
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), e.solid.lo, e.solid.hi);
+    widest_ = std::max(widest_, e.solid.hi.x() - e.solid.lo.x());
+    entries_.push_back(e);
+  }
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.solid.lo.x() < b.solid.lo.x(); });
+}
+
+void MovingSolids::Near(const btVector3& lo, const btVector3& hi, int mask, const btCollisionObject* skip,
+                        std::vector<BoundedSolid>& out) const {
+  auto first = std::lower_bound(entries_.begin(), entries_.end(), lo.x() - widest_,
+                                [](const Entry& e, btScalar x) { return e.solid.lo.x() < x; });
+  for (auto e = first; e != entries_.end() && e->solid.lo.x() <= hi.x(); ++e)
+    if ((e->group & mask) && e->solid.object != skip && Meet(lo, hi, e->solid.lo, e->solid.hi)) out.push_back(e->solid);
+}
+
+void SolidsNear::GatherFixed(const btVector3& lo, const btVector3& hi, int groups) {
+  fixed_.clear();
+  Gatherer gather(fixed_, mask_ & groups, skip_);
+  world_.getBroadphase()->aabbTest(lo, hi, gather);
+}
+
 void SolidsNear::Gather(const btVector3& lo, const btVector3& hi) {
   lo_ = lo;
   hi_ = hi;
-  near_.clear();
-  Gatherer gather(near_, mask_, skip_);
-  world_.getBroadphase()->aabbTest(lo, hi, gather);
+  GatherFixed(lo, hi, group::kAll);
+  moving_.clear();
+  fixedKept_ = false;
+  gathered_ = true;
+}
+
+void SolidsNear::Gather(const btVector3& lo, const btVector3& hi, const MovingSolids& moving, uint64_t fixedChanges,
+                        btScalar margin) {
+  lo_ = lo;
+  hi_ = hi;
+  if (!fixedKept_ || fixedChanges != fixedChanges_ || !Inside(lo, fixedLo_, fixedHi_) ||
+      !Inside(hi, fixedLo_, fixedHi_)) {
+    const btVector3 grown(margin, margin, margin);
+    fixedLo_ = lo - grown;
+    fixedHi_ = hi + grown;
+    fixedChanges_ = fixedChanges;
+    GatherFixed(fixedLo_, fixedHi_, ~kMoving);
+    fixedKept_ = true;
+  }
+  moving_.clear();
+  moving.Near(lo, hi, mask_ & kMoving, skip_, moving_);
   gathered_ = true;
 }
 
@@ -150,7 +209,12 @@ bool SolidsNear::Cast(const btVector3& from, const btVector3& to, SolidHit& hit)
     return CastSolidRay(world_, from, to, mask_, skip_, hit);
   hit = SolidHit{};
   RayTester ray{from, to, hit};
-  for (const btCollisionObject* object : near_) ray.Test(object);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  for (const std::vector<BoundedSolid>* solids : {&fixed_, &moving_})
+    for (const BoundedSolid& s : *solids)
+      if (Meet(lo, hi, s.lo, s.hi)) ray.Test(s.object);
   return hit.object != nullptr;
 }
 

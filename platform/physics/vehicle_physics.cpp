@@ -129,7 +129,7 @@ void VehiclePhysics::Clear(PhysicsSystem& physics) {
   cars_.clear();
 }
 
-void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
+void VehiclePhysics::BeforeStep(PhysicsSystem& physics, double step) {
   // The wheels push before the world steps, so that the velocity read after it is not lifted by the springs'
   // last impulse.
   // In the order of the world's bodies, not of the map's addresses: cars pushing each other's wheels sum their
@@ -140,9 +140,10 @@ void VehiclePhysics::BeforeStep(PhysicsSystem&, double step) {
       driving.push_back(car.get());
   std::sort(driving.begin(), driving.end(),
             [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
+  if (!driving.empty()) moving_.Refresh(physics.world());
   for (Car* car : driving) {
     Drive(*car, step);
-    car->wheels->Update(btScalar(step));
+    car->wheels->Update(btScalar(step), moving_, physics.fixedChanges());
   }
 }
 

@@ -55,6 +55,7 @@ class VehiclePhysics : public Actuator {
   static void KeepAwakeWhileDriven(Car& car, const VehicleController& vc);
 
   std::unordered_map<const VehicleController*, std::unique_ptr<Car>> cars_;
+  MovingSolids moving_;  // what the wheels may meet that moves, refreshed each step
   Ref<VehicleController> lastActive_;
   uint64_t sync_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/input.h"
 #include "platform/physics/vehicle_physics.h"
@@ -210,6 +211,42 @@ TEST(Vehicle, AParkedCarSleepsAndWakesForItsDriverOrAKnock) {
   f.Run(2);
   EXPECT_GT(f.car->transform.position().x, stopped.x + 0.5f);
   EXPECT_GT(f.car->transform.up().y, 0.8f);
+}
+
+// The wheels keep what they found of the fixed world round a car from step to step; a fixed plate the game moves
+// under a car standing with its wheels turned, hides or shows again lifts it or lets it down all the same.
+TEST(Vehicle, ItsWheelsMeetAFixedPlateMovedUnderItHiddenAndShown) {
+  GameObject* plate = nullptr;
+  CarFixture f([&](Engine& e) { plate = PhysicsFixture::Fixed(e, "plate", {12, 0.05f, 0}, {4, 0.1f, 8}, false); });
+  Input::State().steer = 1;  // awake, going nowhere
+  f.Run(1);
+  const float ground = f.car->transform.position().y;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float rise;  // of the car, metres
+  };
+  const Change changes[] = {
+      {"moved under it",
+       [&] {
+         plate->transform.SetPosition({0, 0.05f, 0});
+       },
+       0.1f},
+      {"hidden", [&] { plate->SetActive(false); }, 0},
+      {"shown again", [&] { plate->SetActive(true); }, 0.1f},
+      {"moved away",
+       [&] {
+         plate->transform.SetPosition({-12, 0.05f, 0});
+       },
+       0},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    f.Run(1.5);
+    EXPECT_NEAR(f.car->transform.position().y - ground, c.rise, 0.02f) << c.what;
+    EXPECT_NEAR(f.car->transform.position().z, 0, 0.05f) << c.what;
+  }
+  EXPECT_TRUE(PhysicsFixture::Events(f.car).empty());  // on its wheels all along, the chassis never touched
 }
 
 }  // namespace

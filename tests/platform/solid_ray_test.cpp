@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/physics/physics_object.h"
@@ -22,6 +24,11 @@ struct RayWorld {
 
   ~RayWorld() {
     for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  void Remove(const btCollisionObject* o) {
+    auto it = std::find_if(objects.begin(), objects.end(), [o](const auto& p) { return p.get() == o; });
+    world.removeCollisionObject(it->get());
+    objects.erase(it);
   }
   // A collision object holding `piece` at `offset` inside a compound, as the physics system builds them.
   btCollisionObject* Add(std::unique_ptr<btCollisionShape> piece, const btTransform& pose, int group,
@@ -121,6 +128,82 @@ TEST(SolidRay, SolidsGatheredRoundAPlaceAnswerOnlyRaysInsideIt) {
   EXPECT_NEAR(hit.point.y(), 0, 0.01f);
   ASSERT_TRUE(near.Cast({20, 3, 0}, {20, -1, 0}, hit));  // out of the box: the other car, found all the same
   EXPECT_EQ(hit.object, other);
+}
+
+// A car's wheels kept over many steps: the fixed solids gathered once within a margin, the moving ones found each
+// step among the world's. Driven through a field of fixed boxes while boxes (some long) move round it, and fixed
+// boxes are put down under it and taken away beside it, every wheel's ray answers what a ray cast through the
+// whole world answers, to the last bit.
+TEST(SolidRay, AMovingCarsKeptSolidsAnswerAsTheWholeWorld) {
+  RayWorld w;
+  std::mt19937 random(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto box = [&](btVector3 half, btVector3 at, int group) {
+    return w.Add(std::make_unique<btBoxShape>(half), At(at, btQuaternion(btVector3(0, 1, 0), uniform(0, 3))), group);
+  };
+  w.Add(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)), At({0, -0.5f, 0}), group::kStatic);
+  for (int i = 0; i < 60; ++i)
+    box({uniform(0.2f, 1.5f), uniform(0.1f, 0.5f), uniform(0.2f, 1.5f)}, {uniform(-35, 35), 0, uniform(-8, 8)},
+        group::kStatic);
+  std::vector<btCollisionObject*> moving;
+  for (int i = 0; i < 20; ++i) {
+    const btVector3 half(i % 4 == 0 ? 4 : uniform(0.3f, 1), uniform(0.1f, 0.4f), uniform(0.3f, 1));
+    moving.push_back(box(half, {uniform(-35, 35), 0.2f, uniform(-8, 8)}, i % 2 ? group::kDynamic : group::kKinematic));
+  }
+  btCollisionObject* chassis = box({1, 0.5f, 2}, {-30, 1.5f, 0}, group::kDynamic);
+  chassis->setWorldTransform(At({-30, 1.5f, 0}));
+  const btVector3 mounts[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
+  const btVector3 down(0, -1.6f, 0);
+
+  SolidsNear near(w.world, kSolids, chassis);
+  MovingSolids solids;
+  uint64_t fixedChanges = 0;
+  int hits = 0, movingHits = 0;
+  for (int step = 0; step < 300; ++step) {
+    const btTransform pose(btQuaternion(btVector3(0, 1, 0), std::sin(step * 0.03f)),
+                           btVector3(-30 + 0.2f * step, 1.2f, 5 * std::sin(step * 0.02f)));
+    chassis->setWorldTransform(pose);
+    for (btCollisionObject* o : moving) {
+      btTransform t = o->getWorldTransform();
+      t.setOrigin(t.getOrigin() + btVector3(uniform(-0.4f, 0.4f), 0, uniform(-0.4f, 0.4f)));
+      o->setWorldTransform(t);
+    }
+    if (step % 25 == 10) {  // a fixed box put down under a wheel
+      box({0.5f, 0.3f, 0.5f}, pose(btVector3(0.8f, -1.0f, 1.4f)), group::kStatic);
+      ++fixedChanges;
+    }
+    if (step % 40 == 20) {  // the fixed box nearest the car (not the ground) taken away
+      const btCollisionObject* nearest = nullptr;
+      for (const auto& o : w.objects)
+        if (o.get() != w.objects[0].get() && o->getBroadphaseHandle()->m_collisionFilterGroup == group::kStatic &&
+            (!nearest || o->getWorldTransform().getOrigin().distance(pose.getOrigin()) <
+                             nearest->getWorldTransform().getOrigin().distance(pose.getOrigin())))
+          nearest = o.get();
+      w.Remove(nearest);
+      ++fixedChanges;
+    }
+    w.world.updateAabbs();
+    solids.Refresh(w.world);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const btVector3& m : mounts) {
+      lo.setMin(pose(m));
+      hi.setMax(pose(m));
+      lo.setMin(pose(m) + down);
+      hi.setMax(pose(m) + down);
+    }
+    near.Gather(lo, hi, solids, fixedChanges, 3);
+    for (const btVector3& m : mounts) {
+      SolidHit whole, kept;
+      const bool got = CastSolidRay(w.world, pose(m), pose(m) + down, kSolids, chassis, whole);
+      ASSERT_EQ(near.Cast(pose(m), pose(m) + down, kept), got) << "step " << step;
+      EXPECT_EQ(kept.object, whole.object) << "step " << step;
+      EXPECT_EQ(kept.fraction, whole.fraction) << "step " << step;
+      hits += got && whole.object != w.objects[0].get();
+      movingHits += got && std::count(moving.begin(), moving.end(), whole.object);
+    }
+  }
+  EXPECT_GT(hits, 200);  // most rays met a box, not the ground
+  EXPECT_GT(movingHits, 10);
 }
 
 }  // namespace

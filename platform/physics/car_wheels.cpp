@@ -16,6 +16,19 @@ constexpr btScalar kFixedMargin = 3;         // metres round them the fixed soli
 // A spring nearly along the ground pushes as if it leant this much, and its damper does nothing.
 constexpr btScalar kMostLean = 10;
 
+// Impulses at points of the chassis, summed and then given to it at once.
+struct Impulses {
+  btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+  void Add(const btVector3& impulse, const btVector3& at) {
+    linear += impulse;
+    angular += at.cross(impulse);
+  }
+  void ApplyTo(btRigidBody& body) const {
+    body.applyCentralImpulse(linear);
+    body.applyTorqueImpulse(angular);
+  }
+};
+
 }  // namespace
 
 CarWheels::CarWheels(btCollisionWorld& world, btRigidBody& chassis, const btCollisionShape& shape, btScalar mass)
@@ -59,10 +72,11 @@ void CarWheels::Update(btScalar step, const MovingSolids& moving, uint64_t fixed
   for (int i = 0; i < 4; ++i) Touch(pose, wheels[i], contacts[i]);
   // Every spring pushes from where the chassis was, then the tyres grip from where the springs left it.
   const btVector3 centre = chassis_.getCenterOfMassPosition();
+  Impulses springs;
   for (int i = 0; i < 4; ++i)
     if (wheels[i].touching)
-      chassis_.applyImpulse(contacts[i].normal * std::min(wheels[i].push, mostPush_) * step,
-                            contacts[i].point - centre);
+      springs.Add(contacts[i].normal * (std::min(wheels[i].push, mostPush_) * step), contacts[i].point - centre);
+  springs.ApplyTo(chassis_);
   Grip(pose, contacts, step);
 }
 
@@ -110,13 +124,15 @@ void CarWheels::Grip(const btTransform& pose, const std::array<Contact, 4>& cont
     held[i] = Tyre::Held(Tyre::Asked(chassis_, tyres[i], w.drive, w.brake, touching, step), w.push * step * w.grip);
   }
   const btVector3 centre = chassis_.getCenterOfMassPosition();
+  Impulses tyreImpulses;
   for (int i = 0; i < 4; ++i) {
     if (!wheels[i].touching) continue;
     btVector3 at = tyres[i].point - centre;
-    if (held[i].ahead != 0) chassis_.applyImpulse(tyres[i].ahead * held[i].ahead, at);
+    tyreImpulses.Add(tyres[i].ahead * held[i].ahead, at);
     at -= up * (up.dot(at) * (1 - kRollInfluence));
-    if (held[i].side != 0) chassis_.applyImpulse(tyres[i].side * held[i].side, at);
+    tyreImpulses.Add(tyres[i].side * held[i].side, at);
   }
+  tyreImpulses.ApplyTo(chassis_);
 }
 
 }  // namespace patrol::physics

@@ -11,17 +11,11 @@ constexpr btScalar kSideTake = 0.2f;
 // The rolling part counts at this share against the grip, the sideways one in full.
 constexpr btScalar kAheadShare = 0.5f;
 
-// The chassis' velocity at a point of the world, along `direction`.
-btScalar SpeedAlong(const btRigidBody& chassis, const btVector3& point, const btVector3& direction) {
-  return direction.dot(chassis.getVelocityInLocalPoint(point - chassis.getCenterOfMassPosition()));
-}
-
-// The impulse along `direction` at `point` that stops the chassis moving that way there: the point's own share of
-// the chassis' mass and turning.
-btScalar Stopping(const btRigidBody& chassis, const btVector3& point, const btVector3& direction) {
-  const btScalar inverseMass =
-      chassis.computeImpulseDenominator(point, direction);  // the ground never moves: it adds nothing
-  return -SpeedAlong(chassis, point, direction) / inverseMass;
+// How much the chassis' motion along `direction` at `at` (from its centre of mass) changes per unit of impulse
+// there: its mass and its turning both give way. The ground never moves: it adds nothing.
+btScalar GiveAt(const btRigidBody& chassis, const btVector3& at, const btVector3& direction) {
+  const btVector3 turn = at.cross(direction);
+  return chassis.getInvMass() + turn.dot(chassis.getInvInertiaTensorWorld() * turn);
 }
 
 }  // namespace
@@ -36,12 +30,15 @@ TyreContact Tyre::At(const btVector3& point, const btVector3& normal, const btVe
 
 TyreImpulse Tyre::Asked(const btRigidBody& chassis, const TyreContact& c, btScalar drive, btScalar brake, int touching,
                         btScalar step) {
+  const btVector3 at = c.point - chassis.getCenterOfMassPosition();
+  const btVector3 velocity = chassis.getVelocityInLocalPoint(at);
   TyreImpulse asked;
-  asked.side = kSideTake * Stopping(chassis, c.point, c.side);
+  asked.side = -kSideTake * c.side.dot(velocity) / GiveAt(chassis, at, c.side);
   if (drive != 0) {
     asked.ahead = drive * step;
   } else {
-    asked.ahead = std::clamp(Stopping(chassis, c.point, c.ahead) / btScalar(std::max(touching, 1)), -brake, brake);
+    const btScalar stopping = -c.ahead.dot(velocity) / GiveAt(chassis, at, c.ahead);
+    asked.ahead = std::clamp(stopping / btScalar(std::max(touching, 1)), -brake, brake);
   }
   return asked;
 }

@@ -117,6 +117,8 @@ void VehiclePhysics::Build(Car& car, PhysicsSystem& physics, PhysicsObject& po) 
   car.wheels = std::make_unique<CarWheels>(physics.world(), *car.body, *po.shape, po.mass);
   // Asleep only when truly standing: a car still rolling or settling on its springs stays awake.
   car.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
+  // A chassis on its wheels turns too slowly for the gyroscopic torque of its own turning to matter.
+  car.body->setFlags(car.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 void VehiclePhysics::Drop(Car& car, PhysicsSystem&) {

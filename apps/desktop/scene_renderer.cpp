@@ -184,7 +184,8 @@ ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height
   shadow_->Begin();
   unsigned p = shadow_->program();
   int matrix = U(p, "uMatrix");
-  town_->DrawDepth(use.matrix, matrix, view.camera.eye, art::FineDetailReach(height, view.camera.fieldOfView));
+  town_->DrawDepth(use.matrix, matrix, view.camera.eye, art::FineDetailReach(height, view.camera.fieldOfView),
+                   view.cutscenePath);
   // Coarse round shapes cast the same shadow at the picture's texel of about 12 cm.
   std::vector<ShapeDraw> casters;
   for (const DrawItem& item : view.items)

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/render_settings.h"
 #include "platform/renderer.h"
+#include "platform/timeline.h"
 #include "platform/vehicle_kit.h"
 
 namespace patrol::desktop {
@@ -76,23 +77,19 @@ void AddHeadlightPool(const GameObject& object, std::vector<DrawItem>& items) {
   }
 }
 
-// A cut-scene camera's view is kept clear of the scene's big trees: none is drawn within this many metres (along the
-// ground) of its eye, where one would fill a corner of the picture.
-constexpr float kTreeClearance = 20;
-
-bool TooNear(const GameObject& tree, const Vector3* clearAround) {
-  if (!clearAround) return false;
-  Vector3 d = tree.transform.position() - *clearAround;
-  return d.x * d.x + d.z * d.z < kTreeClearance * kTreeClearance;
+// A cut-scene camera's view is kept clear of the scene's big trees as of the town's.
+bool TooNear(const GameObject& tree, const std::vector<art::Leg>& cutscenePath) {
+  return !cutscenePath.empty() && art::NearPath(tree.transform.position(), cutscenePath, art::kCutsceneTreeClearance);
 }
 
 // The scene's trees: a trunk for the tree's cylinder, and a cone of leaves for the crown's card (which turns to
-// face the screen; a cone looks the same from every side). None near `clearAround`, a cut-scene camera's eye.
-bool AddTree(const GameObject& object, const Shape& s, const Vector3* clearAround, std::vector<DrawItem>& items) {
+// face the screen; a cone looks the same from every side). None near a cut-scene camera's path through its shot.
+bool AddTree(const GameObject& object, const Shape& s, const std::vector<art::Leg>& cutscenePath,
+             std::vector<DrawItem>& items) {
   const GameObject* tree = object.name == "Crown" ? object.parent() : &object;
   bool treePart = (object.name == "Tree" && s.kind == ShapeKind::Cylinder) ||
                   (object.name == "Crown" && s.kind == ShapeKind::Box && tree && tree->name == "Tree");
-  if (treePart && TooNear(*tree, clearAround)) return true;
+  if (treePart && TooNear(*tree, cutscenePath)) return true;
   if (object.name == "Tree" && s.kind == ShapeKind::Cylinder) {
     Mat4 body = ShapeItem(object, s).model;  // the unit cylinder's frame
     items.push_back({ShapeKind::Cylinder,
@@ -137,13 +134,13 @@ bool AddFlock(const GameObject& object, const Shape& s, double time, std::vector
   return true;
 }
 
-void AddShapes(const GameObject& object, double time, bool night, const Vector3* eye, const Vector3* clearAround,
-               std::vector<DrawItem>& items) {
+void AddShapes(const GameObject& object, double time, bool night, const Vector3* eye,
+               const std::vector<art::Leg>& cutscenePath, std::vector<DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (night) AddHeadlightPool(object, items);
   if (const Renderer* r = object.GetComponent<Renderer>(); r && !r->enabled()) return;  // drawing switched off
   for (Shape* s : object.GetComponents<Shape>())
-    if (s->enabled() && !AddVehicleBody(object, *s, time, night, items) && !AddTree(object, *s, clearAround, items) &&
+    if (s->enabled() && !AddVehicleBody(object, *s, time, night, items) && !AddTree(object, *s, cutscenePath, items) &&
         !AddWheel(object, *s, eye, items) && !AddFlock(object, *s, time, items))
       items.push_back(ShapeItem(object, *s));
 }
@@ -255,6 +252,30 @@ ViewPose FramingView(const std::vector<DrawItem>& items) {
   return pose;
 }
 
+std::vector<art::Leg> ShotPath(const GameObject& camera) {
+  const GameObject* holder = camera.parent();
+  const Timeline* timeline = holder ? holder->GetComponent<Timeline>() : nullptr;
+  std::vector<const TimelineClip*> moves;
+  for (size_t k = 0; timeline && k < timeline->clips.size(); ++k)
+    if (timeline->clips[k].moves && timeline->clips[k].target.get() == &camera) moves.push_back(&timeline->clips[k]);
+  std::sort(moves.begin(), moves.end(), [](const auto* a, const auto* b) { return a->start < b->start; });
+  const Vector3 at = camera.transform.position();
+  if (moves.empty()) return {{at, at}};
+  // The move it is in (or the last that began: it holds that move's end), and those joined to it.
+  size_t now = 0;
+  while (now + 1 < moves.size() && moves[now + 1]->start <= timeline->time) ++now;
+  auto joined = [&](size_t k) {  // move k + 1 runs on from where move k ends
+    return std::fabs(moves[k + 1]->start - moves[k]->end) < 1e-6 &&
+           (moves[k + 1]->fromPosition - moves[k]->toPosition).Magnitude() < 0.01f;
+  };
+  size_t first = now, last = now;
+  while (first > 0 && joined(first - 1)) --first;
+  while (last + 1 < moves.size() && joined(last)) ++last;
+  std::vector<art::Leg> path;
+  for (size_t k = first; k <= last; ++k) path.push_back({moves[k]->fromPosition, moves[k]->toPosition});
+  return path;
+}
+
 SceneView CollectScene(const Engine& engine) {
   SceneView view;
   double time = engine.time().unscaledTime;
@@ -264,10 +285,9 @@ SceneView CollectScene(const Engine& engine) {
       [&](GameObject& o) { view.night = view.night || (o.name == "NightEnv" && o.activeInHierarchy()); });
   const Camera* cam = ViewCamera(engine);
   Vector3 eye = cam ? cam->transform().position() : Vector3{};
-  bool cutscene = cam && cam->gameObject().name == "CutsceneCamera";
-  engine.ForEachObject([&](GameObject& o) {
-    AddShapes(o, time, view.night, cam ? &eye : nullptr, cutscene ? &eye : nullptr, view.items);
-  });
+  if (cam && cam->gameObject().name == "CutsceneCamera") view.cutscenePath = ShotPath(cam->gameObject());
+  engine.ForEachObject(
+      [&](GameObject& o) { AddShapes(o, time, view.night, cam ? &eye : nullptr, view.cutscenePath, view.items); });
   double signalTime = engine.time().time;  // the junctions' lights run on scaled time
   for (const Junction* j : Junction::Of(engine))
     if (j->lights)

@@ -42,6 +42,8 @@ struct SceneView {
   bool night = false;  // the scene's night scenery is on: windows and lamps glow
   int quality = 2;     // the game's quality level: the lowest has no shadows
   double time = 0;     // seconds of unscaled game time, for what drifts (clouds)
+  // Seen through a cut-scene's camera: the way its eye goes through the shot, near which no tree is drawn.
+  std::vector<art::Leg> cutscenePath;
   art::TownPlan town;  // the town round the streets; none outside the free-roam map
 };
 
@@ -52,6 +54,9 @@ art::TownPlan ReadTownPlan(const Engine& engine);
 SceneView CollectScene(const Engine& engine);
 // How one shape of an object is drawn, wherever the object is active or not.
 DrawItem ShapeItem(const GameObject& object, const Shape& shape);
+// The way a cut-scene's camera goes through the shot it is in at its timeline's time: the legs of its moves that run
+// on one from the end of the other, without a cut; where it stands, when it has no move.
+std::vector<art::Leg> ShotPath(const GameObject& camera);
 // World matrix of an object: position, rotation and the product of the scales up its hierarchy.
 Mat4 WorldMatrix(const GameObject& object);
 // A camera pose that looks at the centre of the shapes from behind and above, far enough to see them all.

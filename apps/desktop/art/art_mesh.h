@@ -15,11 +15,18 @@ namespace patrol::desktop::art {
 inline constexpr int kArtVertexFloats = 10;
 inline constexpr float kGlowAtNight = 1, kOnlyAtNight = 2;  // kOnlyAtNight + how much it is lit
 
+// A range of a mesh's indices that is one thing standing on the ground at `base` (a tree).
+struct StandingSpan {
+  size_t from = 0, to = 0;
+  Vector3 base;
+};
+
 struct ArtMesh {
   std::vector<float> vertices;
   std::vector<uint32_t> indices;
   Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};  // bounds of what was added
   std::vector<std::pair<size_t, size_t>> fine;            // ranges of `indices` that are fine detail (see FineDetail)
+  std::vector<StandingSpan> trees;                        // ranges of `indices` that are each one tree
 
   // A flat four-cornered face; `outward` tells which side faces out (the winding follows it).
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward, Color color, float glow = 0);

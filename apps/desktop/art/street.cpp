@@ -16,9 +16,11 @@ void StreetLamp(ArtMesh& m, Vector3 base, Vector3 towardRoad) {
 
 void Tree(ArtMesh& m, Vector3 base, float scale, unsigned seed) {
   const Color& crown = kCrowns[seed % 3];
+  m.trees.push_back({m.indices.size(), 0, base});
   Column(m, base, 0.22f * scale, 0.16f * scale, 2.2f * scale, 5, {0.42f, 0.28f, 0.16f, 1});
   Column(m, base + Vector3{0, 1.6f * scale, 0}, 1.9f * scale, 0.9f * scale, 2.0f * scale, 7, crown);
   Column(m, base + Vector3{0, 3.6f * scale, 0}, 0.9f * scale, 0, 1.8f * scale, 7, crown);
+  m.trees.back().to = m.indices.size();
 }
 
 void Bush(ArtMesh& m, Vector3 base, float scale) {

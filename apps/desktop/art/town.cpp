@@ -261,20 +261,68 @@ TownPieces BuildTown(const TownPlan& plan) { return TownBuilder(plan).Build(); }
 
 PieceParts OrderForDrawing(ArtMesh& mesh) {
   auto nightOnly = [&](uint32_t index) { return mesh.vertices[index * kArtVertexFloats + 9] > kOnlyAtNight - 0.5f; };
-  std::vector<uint32_t> parts[3];  // main, fine, night
-  size_t span = 0;
+  std::vector<uint32_t> parts[4];  // main, trees, fine, night
+  PieceParts counts;
+  size_t span = 0, tree = 0, treeBegun = mesh.trees.size();  // the tree whose span was last begun in the tree part
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     while (span < mesh.fine.size() && mesh.fine[span].second <= i) ++span;
+    while (tree < mesh.trees.size() && mesh.trees[tree].to <= i) ++tree;
     bool fine = span < mesh.fine.size() && mesh.fine[span].first <= i;
-    std::vector<uint32_t>& to = parts[nightOnly(mesh.indices[i]) ? 2 : fine ? 1 : 0];
+    bool inTree = tree < mesh.trees.size() && mesh.trees[tree].from <= i;
+    int part = nightOnly(mesh.indices[i]) ? 3 : fine ? 2 : inTree ? 1 : 0;
+    if (part == 1 && treeBegun != tree) {
+      counts.trees.push_back({parts[1].size(), parts[1].size(), mesh.trees[tree].base});
+      treeBegun = tree;
+    }
+    std::vector<uint32_t>& to = parts[part];
     to.insert(to.end(), mesh.indices.begin() + static_cast<long>(i), mesh.indices.begin() + static_cast<long>(i) + 3);
+    if (part == 1) counts.trees.back().to = parts[1].size();
   }
-  PieceParts counts{parts[0].size(), parts[1].size(), parts[2].size()};
+  counts.main = parts[0].size() + parts[1].size();
+  counts.fine = parts[2].size();
+  counts.night = parts[3].size();
+  for (StandingSpan& t : counts.trees) {
+    t.from += parts[0].size();
+    t.to += parts[0].size();
+  }
   mesh.indices = std::move(parts[0]);
-  mesh.indices.insert(mesh.indices.end(), parts[1].begin(), parts[1].end());
-  mesh.indices.insert(mesh.indices.end(), parts[2].begin(), parts[2].end());
+  for (int k = 1; k < 4; ++k) mesh.indices.insert(mesh.indices.end(), parts[k].begin(), parts[k].end());
   mesh.fine.clear();
+  mesh.trees.clear();
   return counts;
+}
+
+bool NearPath(Vector3 point, const std::vector<Leg>& path, float reach) {
+  for (const Leg& leg : path) {
+    float ax = leg.to.x - leg.from.x, az = leg.to.z - leg.from.z;
+    float px = point.x - leg.from.x, pz = point.z - leg.from.z;
+    float length2 = ax * ax + az * az;
+    float t = length2 > 1e-8f ? std::clamp((px * ax + pz * az) / length2, 0.0f, 1.0f) : 0;
+    float dx = px - ax * t, dz = pz - az * t;
+    if (dx * dx + dz * dz < reach * reach) return true;
+  }
+  return false;
+}
+
+void DrawRanges(const PieceParts& parts, bool fine, bool night, const std::vector<Leg>* clearOf,
+                std::vector<IndexRange>& out) {
+  auto add = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    if (!out.empty() && out.back().first + out.back().count == from)
+      out.back().count += to - from;
+    else
+      out.push_back({from, to - from});
+  };
+  size_t from = 0;  // the start of what is still to be drawn of the main part
+  if (clearOf)
+    for (const StandingSpan& t : parts.trees) {
+      if (!NearPath(t.base, *clearOf, kCutsceneTreeClearance)) continue;
+      add(from, t.from);
+      from = t.to;
+    }
+  add(from, parts.main);
+  if (fine) add(parts.main, parts.main + parts.fine);
+  if (night) add(parts.main + parts.fine, parts.main + parts.fine + parts.night);
 }
 
 float FineDetailReach(int height, float fieldOfView) {

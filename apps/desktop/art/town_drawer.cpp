@@ -1,6 +1,7 @@
 #include "apps/desktop/art/town_drawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "apps/desktop/gl.h"
@@ -119,25 +120,36 @@ float DistanceToBox(Vector3 p, Vector3 lo, Vector3 hi) {
   return d.Magnitude();
 }
 
-void TownDrawer::DrawPiece(const Piece& piece, bool fine, bool night) {
-  const PieceParts& n = piece.parts;
-  size_t count = n.main + (fine ? n.fine : 0);
-  glBindVertexArray(piece.vao);
-  if (night && !fine) {  // the pools come after the fine detail
-    glDrawElements(GL_TRIANGLES, static_cast<int>(n.night), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>((n.main + n.fine) * sizeof(uint32_t)));
-  } else if (night) {
-    count += n.night;
-  }
-  if (count > 0) glDrawElements(GL_TRIANGLES, static_cast<int>(count), GL_UNSIGNED_INT, nullptr);
+namespace {
+
+// The path of a cut-scene's camera whose trees are left out of the piece from `lo` to `hi`, when one of them could
+// stand near enough to it; else none.
+const std::vector<Leg>* ClearOf(const std::vector<Leg>& cutscenePath, Vector3 lo, Vector3 hi) {
+  if (cutscenePath.empty()) return nullptr;
+  Vector3 centre = (lo + hi) * 0.5f;
+  float halfDiagonal = std::hypot(hi.x - lo.x, hi.z - lo.z) * 0.5f;
+  return NearPath(centre, cutscenePath, kCutsceneTreeClearance + halfDiagonal) ? &cutscenePath : nullptr;
 }
 
-void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach) {
+}  // namespace
+
+void TownDrawer::DrawPiece(const Piece& piece, bool fine, bool night, const std::vector<Leg>* clearOf) {
+  ranges_.clear();
+  DrawRanges(piece.parts, fine, night, clearOf, ranges_);
+  glBindVertexArray(piece.vao);
+  for (const IndexRange& r : ranges_)
+    glDrawElements(GL_TRIANGLES, static_cast<int>(r.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
+}
+
+void TownDrawer::DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach,
+                           const std::vector<Leg>& cutscenePath) {
   if (builtFor_.empty()) return;
   glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, sunView.m);
   for (const Piece& piece : pieces_) {
     if (OutOfView(sunView, piece.lo, piece.hi)) continue;
-    DrawPiece(piece, DistanceToBox(eye, piece.lo, piece.hi) < fineReach, false);
+    DrawPiece(piece, DistanceToBox(eye, piece.lo, piece.hi) < fineReach, false,
+              ClearOf(cutscenePath, piece.lo, piece.hi));
   }
 }
 
@@ -157,7 +169,8 @@ void TownDrawer::Draw(const SceneView& view, const Mat4& viewProj, const ShadowU
       inView_.push_back({DistanceToBox(view.camera.eye, piece.lo, piece.hi), &piece});
   std::sort(inView_.begin(), inView_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   float fineReach = FineDetailReach(height, view.camera.fieldOfView);
-  for (const auto& [distance, piece] : inView_) DrawPiece(*piece, distance < fineReach, view.night);
+  for (const auto& [distance, piece] : inView_)
+    DrawPiece(*piece, distance < fineReach, view.night, ClearOf(view.cutscenePath, piece->lo, piece->hi));
 }
 
 }  // namespace patrol::desktop::art

@@ -22,8 +22,9 @@ class TownDrawer {
   // Builds the town again when the view's streets or detail changed.
   void Prepare(const SceneView& view);
   // The pieces in the sun's view, for its shadow, with the depth program bound.
-  // The fine detail only of pieces within `fineReach` of `eye`.
-  void DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach);
+  // The fine detail only of pieces within `fineReach` of `eye`; no tree near a cut-scene camera's `cutscenePath`.
+  void DrawDepth(const Mat4& sunView, int matrixUniform, Vector3 eye, float fineReach,
+                 const std::vector<Leg>& cutscenePath);
   // The pieces in view on a screen `height` pixels tall.
   void Draw(const SceneView& view, const Mat4& viewProj, const ShadowUse& shadow, int height);
 
@@ -34,8 +35,8 @@ class TownDrawer {
     Vector3 lo, hi;
   };
   void Rebuild(const TownPlan& plan);
-  // Draws the piece's parts: the fine detail when `fine`, the lamp pools when `night`.
-  static void DrawPiece(const Piece& piece, bool fine, bool night);
+  // Draws the piece's parts: the fine detail when `fine`, the lamp pools when `night`, no tree near `clearOf`.
+  void DrawPiece(const Piece& piece, bool fine, bool night, const std::vector<Leg>* clearOf);
   void Release();
 
   unsigned program_ = 0;
@@ -44,6 +45,7 @@ class TownDrawer {
   bool builtDetailed_ = true;
   std::vector<Piece> pieces_;
   std::vector<std::pair<float, const Piece*>> inView_;  // this frame's pieces in view by distance
+  std::vector<IndexRange> ranges_;                      // what is drawn of one piece
 };
 
 }  // namespace patrol::desktop::art

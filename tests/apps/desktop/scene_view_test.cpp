@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "dressing/cutscene_staging.h"
 #include "tests/apps/desktop/one_scene_engine.h"
 #include "platform/camera.h"
 #include "platform/render_settings.h"
 #include "platform/renderer.h"
+#include "platform/timeline.h"
 
 namespace patrol::desktop {
 namespace {
@@ -77,28 +79,56 @@ TEST_F(SceneViewTest, ActiveShapesFromTheirWorldPoseAndTheViewFromTheActiveCamer
 
 // A cut-scene camera sees past the scene's big trees near it: a tree within 20 m of its eye is left out, trunk and
 // crown, while the player's camera at the same place draws it; trees further off are drawn for both.
-TEST_F(SceneViewTest, ACutsceneCameraIsKeptClearOfTreesNearIt) {
+// A cut-scene's camera is kept clear of the trees near its way through the shot it is in, for all of that shot (so
+// that none pops away as the camera nears it): two moves that run on one from the other are one shot, a cut begins
+// another. The player's camera sees every tree.
+TEST_F(SceneViewTest, ACutsceneCameraIsKeptClearOfTreesNearItsWayThroughTheShot) {
   GameObject* camera = nullptr;
+  Timeline* timeline = nullptr;
+  const Vector3 a{0, 12, -60}, b{0, 12, -30}, c{0, 12, 0}, d{200, 12, 0}, e2{200, 12, 20};
   Launch([&](Engine& e) {
-    for (float x : {12.0f, 40.0f}) {
+    for (Vector3 at : {Vector3{12, 4, 0}, Vector3{40, 4, 6}, Vector3{210, 4, 10}}) {
       GameObject* tree = e.CreateObject("Tree");
-      tree->transform.localPosition = {x, 4, 6};
+      tree->transform.localPosition = at;
       tree->AddComponent<Shape>(ShapeKind::Cylinder, Vector3{3, 8, 3}, Color{0.2f, 0.4f, 0.2f, 1});
       e.CreateObject("Crown", tree)->AddComponent<Shape>(ShapeKind::Box, Vector3{6, 5, 0.05f}, Color{0, 1, 0, 1});
     }
-    camera = e.CreateObject("CutsceneCamera");
-    camera->transform.localPosition = {0, 12, 0};
+    GameObject* cutscene = e.CreateObject("Intro");
+    timeline = cutscene->AddComponent<Timeline>("intro", 6);
+    camera = e.CreateObject("CutsceneCamera", cutscene);
     camera->AddComponent<Camera>();
+    const Quaternion ahead = Quaternion::Identity();
+    timeline->clips = {CameraMove(camera, 0, 2, {a, ahead}, {b, ahead}),
+                       CameraMove(camera, 2, 4, {b, ahead}, {c, ahead}),
+                       CameraMove(camera, 4, 6, {d, ahead}, {e2, ahead})};
   });
+  auto at = [&](double t) {
+    timeline->time = t;
+    timeline->Evaluate();
+  };
   auto treePiecesAround = [&](float x) {
     int n = 0;
     for (const DrawItem& i : CollectScene(*engine_).items) n += std::fabs(i.model.TransformPoint({0, 0, 0}).x - x) < 4;
     return n;
   };
-  EXPECT_EQ(treePiecesAround(12), 0) << "the near tree is left out of the cut-scene";
+  at(0.5);
+  EXPECT_EQ(ShotPath(*camera).size(), 2u) << "the first two moves run on: one shot";
+  EXPECT_EQ(treePiecesAround(12), 0) << "55 m from the eye, but 12 m from where the shot goes";
   EXPECT_EQ(treePiecesAround(40), 2) << "trunk and crown of the far one";
+  EXPECT_EQ(treePiecesAround(210), 2) << "near the next shot only";
+  EXPECT_EQ(CollectScene(*engine_).cutscenePath.size(), 2u) << "the town leaves its own out along the same way";
+  at(3.9);
+  EXPECT_EQ(treePiecesAround(12), 0);
+  at(4.1);
+  ASSERT_EQ(ShotPath(*camera).size(), 1u) << "after the cut";
+  EXPECT_EQ(ShotPath(*camera)[0].from, d);
+  EXPECT_EQ(treePiecesAround(12), 2);
+  EXPECT_EQ(treePiecesAround(210), 0);
+  at(7);
+  EXPECT_EQ(ShotPath(*camera).size(), 1u) << "the last move's end held";
   camera->name = "MainCamera";
-  EXPECT_EQ(treePiecesAround(12), 2) << "the player's camera sees every tree";
+  EXPECT_EQ(treePiecesAround(210), 2) << "the player's camera sees every tree";
+  EXPECT_TRUE(CollectScene(*engine_).cutscenePath.empty());
 }
 
 }  // namespace

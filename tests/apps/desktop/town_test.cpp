@@ -127,7 +127,7 @@ TEST_F(TownTest, TheLowestQualityLevelLeavesTheSmallThingsOut) {
 // the lamp pools (seen only at night); no triangle is lost or changed.
 TEST_F(TownTest, PiecesAreOrderedMainThenFineDetailThenLampPools) {
   const Color kFencePaint{0.93f, 0.92f, 0.88f, 1};
-  size_t fine = 0, night = 0;
+  size_t fine = 0, night = 0, trees = 0;
   for (auto& [cell, mesh] : art::BuildTown(plan)) {
     auto triangles = [&] {
       std::multiset<std::array<uint32_t, 3>> all;
@@ -151,9 +151,16 @@ TEST_F(TownTest, PiecesAreOrderedMainThenFineDetailThenLampPools) {
     }
     fine += parts.fine / 3;
     night += parts.night / 3;
+    // The trees one after the other at the end of the main part.
+    for (size_t t = 0; t < parts.trees.size(); ++t) {
+      EXPECT_LT(parts.trees[t].from, parts.trees[t].to);
+      EXPECT_EQ(parts.trees[t].to, t + 1 < parts.trees.size() ? parts.trees[t + 1].from : parts.main);
+    }
+    trees += parts.trees.size();
   }
   EXPECT_GT(fine, 1000u) << "the garden fences";
   EXPECT_GT(night, 100u);
+  EXPECT_GT(trees, 50u) << "the street trees, the park's, the gardens' and those along the ring";
 }
 
 TEST(TownPieces, FineDetailIsWhatItsScopeAddsAndGoesBeyondItsReach) {
@@ -174,6 +181,91 @@ TEST(TownPieces, FineDetailIsWhatItsScopeAddsAndGoesBeyondItsReach) {
   EXPECT_NEAR(art::FineDetailReach(720, 60), 100, 1);
   EXPECT_NEAR(art::FineDetailReach(1440, 60), 2 * art::FineDetailReach(720, 60), 0.01);
   EXPECT_GT(art::FineDetailReach(720, 30), art::FineDetailReach(720, 60)) << "a narrower view sees further";
+}
+
+// A piece's trees are each one span at the end of its main part; a cut-scene's camera draws the piece without the
+// trees within the clearance of its way through the shot along the ground (and only those), everything else as ever.
+TEST(TownPieces, TreesNearACutscenesEyeAreLeftOutOfThePiece) {
+  ArtMesh m;
+  const Vector3 kTrees[] = {{5, 0, 0}, {30, 0, 0}};
+  art::Tree(m, kTrees[0], 1, 1);
+  art::Box(m, art::Frame{}, {10, 1, 10}, {2, 2, 2}, {1, 0, 0, 1});
+  {
+    art::FineDetail fine(m);
+    art::Fence(m, {0, 0, 3}, {4, 0, 3});
+  }
+  art::Tree(m, kTrees[1], 1, 2);
+  m.Disc({0, 0.1f, 0}, 5, 12, {0.2f, 0.2f, 0.2f, 1}, art::kOnlyAtNight + 1, art::kOnlyAtNight);
+  art::PieceParts parts = art::OrderForDrawing(m);
+  ASSERT_EQ(parts.trees.size(), 2u);
+  EXPECT_EQ(parts.trees[0].base, kTrees[0]);
+  EXPECT_EQ(parts.trees[1].from, parts.trees[0].to);
+  EXPECT_EQ(parts.trees[1].to, parts.main) << "the trees end the main part";
+  ASSERT_GT(parts.fine, 0u);
+  ASSERT_GT(parts.night, 0u);
+
+  // Which of the trees, and how many indices of what is not a tree, the ranges draw.
+  struct Drawn {
+    std::set<int> trees;
+    size_t others = 0;
+  };
+  auto draw = [&](bool fine, bool night, const std::vector<art::Leg>* clearOf, size_t& ranges) {
+    std::vector<art::IndexRange> out;
+    art::DrawRanges(parts, fine, night, clearOf, out);
+    ranges = out.size();
+    Drawn d;
+    for (const art::IndexRange& r : out)
+      for (size_t i = r.first; i < r.first + r.count; ++i) {
+        int tree = -1;
+        for (int t = 0; t < 2; ++t)
+          if (i >= parts.trees[t].from && i < parts.trees[t].to) tree = t;
+        if (tree >= 0)
+          d.trees.insert(tree);
+        else
+          ++d.others;
+      }
+    return d;
+  };
+  const size_t mainOthers = parts.trees[0].from;
+  using Path = std::vector<art::Leg>;
+  const Path nearFirst{{{0, 12, 0}, {0, 12, 0}}}, nearBoth{{{24, 12, 0}, {24, 12, 0}}},
+      atTheEdge{{{25, 12, 0}, {25, 12, 0}}}, farOff{{{100, 12, 0}, {100, 12, 0}}},
+      passingBoth{{{5, 12, -60}, {5, 12, -15}}, {{5, 12, -15}, {30, 12, -15}}};
+  struct Case {
+    const char* what;
+    bool fine, night;
+    const Path* path;
+    std::set<int> trees;
+    size_t others, ranges;
+  } cases[] = {
+      {"the player's view, near and by night", true, true, nullptr, {0, 1}, mainOthers + parts.fine + parts.night, 1},
+      {"the player's view, far and by day", false, false, nullptr, {0, 1}, mainOthers, 1},
+      {"far off by night: the pools after the main part", false, true, nullptr, {0, 1}, mainOthers + parts.night, 2},
+      {"a cut-scene's eye 5 m from the first tree",
+       true,
+       true,
+       &nearFirst,
+       {1},
+       mainOthers + parts.fine + parts.night,
+       2},
+      {"one within 20 m of both", true, false, &nearBoth, {}, mainOthers + parts.fine, 2},
+      {"one 20 m from the first tree: at the clearance it stands",
+       true,
+       false,
+       &atTheEdge,
+       {0},
+       mainOthers + parts.fine,
+       2},
+      {"one far off", false, false, &farOff, {0, 1}, mainOthers, 1},
+      {"a shot whose way passes within 20 m of both, from far off", false, false, &passingBoth, {}, mainOthers, 1},
+  };
+  for (const Case& c : cases) {
+    size_t ranges = 0;
+    Drawn d = draw(c.fine, c.night, c.path, ranges);
+    EXPECT_EQ(d.trees, c.trees) << c.what;
+    EXPECT_EQ(d.others, c.others) << c.what;
+    EXPECT_EQ(ranges, c.ranges) << c.what << ": touching ranges are drawn in one";
+  }
 }
 
 TEST(TownBuildings, EachKindHasLitWindowsAndOutwardFacesInATurnedFrame) {

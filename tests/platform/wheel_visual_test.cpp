@@ -106,5 +106,64 @@ TEST(WheelVisualOfAStandIn, RollsAsFarAsItsCarIsMoved) {
   EXPECT_NEAR(wheel->spinDegrees(), 0, 0.05f) << "back again";
 }
 
+// A stand-in's front wheels turn into the curve it is moved along, by the angle that takes a car of its wheelbase
+// round that curve, whichever way and forwards or back; along a straight and while it stands they keep straight or
+// as they were; the rear ones never turn.
+TEST(WheelVisualOfAStandIn, SteersIntoTheCurveItIsMovedAlong) {
+  EngineFixture f;
+  GameObject* body = nullptr;
+  WheelVisual *front = nullptr, *rear = nullptr;
+  f.buildA = [&](Engine& e) {
+    body = e.CreateObject("MissionCar1StandIn");
+    GameObject* pivot = e.CreateObject("FrontWheel", body);
+    pivot->transform.localPosition = {0.8f, -0.4f, 1.35f};  // a wheelbase of 2.7 m
+    front = pivot->AddComponent<WheelVisual>();
+    front->steers = true;
+    front->maxSteerDegrees = 30;
+    GameObject* back = e.CreateObject("RearWheel", body);
+    back->transform.localPosition = {0.8f, -0.4f, -1.35f};
+    rear = back->AddComponent<WheelVisual>();
+  };
+  f.Launch();
+  Draw(f);
+  // Moved a small step along a circle of radius `r` (right-handed: turning towards +x for `side` 1), `steps` times.
+  auto alongCircle = [&](float r, float side, float metres, int steps) {
+    Vector3 start = body->transform.position();
+    float heading0 = body->transform.eulerAngles().y * kDegToRad;
+    Vector3 ahead{std::sin(heading0), 0, std::cos(heading0)}, right{ahead.z, 0, -ahead.x};
+    Vector3 centre = start + right * (side * r);
+    for (int k = 1; k <= steps; ++k) {
+      float a = metres / r * static_cast<float>(k) / static_cast<float>(steps);
+      Vector3 at = centre - right * (side * r * std::cos(a)) + ahead * (r * std::sin(a));
+      body->transform.SetPosition(at);
+      body->transform.SetEulerAngles({0, (heading0 + side * a) * kRadToDeg, 0});
+      f.Frames(1);
+      Draw(f);
+    }
+  };
+  const float kWheelbase = 2.7f;
+  struct Case {
+    const char* what;
+    float radius, side, metres;
+    float steer;
+  } cases[] = {
+      {"a right-hand curve of 8 m", 8, 1, 4, std::atan(kWheelbase / 8) * kRadToDeg},
+      {"a left-hand curve of 20 m", 20, -1, 4, -std::atan(kWheelbase / 20) * kRadToDeg},
+      {"backing round a right-hand curve of 8 m", 8, 1, -4, std::atan(kWheelbase / 8) * kRadToDeg},
+      {"a tight turn: the wheels' lock", 2, 1, 2, 30},
+      {"a straight", 1e6f, 1, 4, 0},
+  };
+  for (const Case& c : cases) {
+    alongCircle(c.radius, c.side, c.metres, 8);
+    EXPECT_NEAR(front->steerDegrees(), c.steer, 0.3f) << c.what;
+    EXPECT_EQ(rear->steerDegrees(), 0) << c.what;
+  }
+  alongCircle(8, 1, 4, 8);
+  float steered = front->steerDegrees();
+  f.Frames(10);
+  Draw(f);
+  EXPECT_FLOAT_EQ(front->steerDegrees(), steered) << "standing, it keeps its wheels as they are";
+}
+
 }  // namespace
 }  // namespace patrol::testing

@@ -56,20 +56,22 @@ btScalar CarWheels::ForwardSpeed() const {
 
 void CarWheels::Update(btScalar step, const MovingSolids& moving, uint64_t fixedChanges) {
   const btTransform& pose = chassis_.getCenterOfMassTransform();
-  const btVector3 down = -pose.getBasis().getColumn(1) * (suspension.restLength + kWheelRadius);
+  const btVector3 down = -pose.getBasis().getColumn(1);
+  const btScalar reach = suspension.restLength + kWheelRadius;
+  std::array<btVector3, 4> mounts;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const Wheel& w : wheels) {
-    const btVector3 from = pose(w.mount);
-    lo.setMin(from);
-    hi.setMax(from);
-    lo.setMin(from + down);
-    hi.setMax(from + down);
+  for (int i = 0; i < 4; ++i) {
+    mounts[i] = pose(wheels[i].mount);
+    lo.setMin(mounts[i]);
+    hi.setMax(mounts[i]);
+    lo.setMin(mounts[i] + down * reach);
+    hi.setMax(mounts[i] + down * reach);
   }
   const btVector3 slack(kSlack, kSlack, kSlack);
   near_.Gather(lo - slack, hi + slack, moving, fixedChanges, kFixedMargin);
 
   std::array<Contact, 4> contacts;
-  for (int i = 0; i < 4; ++i) Touch(pose, wheels[i], contacts[i]);
+  for (int i = 0; i < 4; ++i) Touch(mounts[i], down, wheels[i], contacts[i]);
   // Every spring pushes from where the chassis was, then the tyres grip from where the springs left it.
   const btVector3 centre = chassis_.getCenterOfMassPosition();
   Impulses springs;
@@ -80,13 +82,12 @@ void CarWheels::Update(btScalar step, const MovingSolids& moving, uint64_t fixed
   Grip(pose, contacts, step);
 }
 
-// The ground under one wheel and its spring's push; false when the wheel hangs free.
-bool CarWheels::Touch(const btTransform& pose, Wheel& wheel, Contact& contact) {
-  const btVector3 from = pose(wheel.mount);
-  const btVector3 down = -pose.getBasis().getColumn(1);
+// The ground under one wheel, whose spring is fixed at `mount` in the world and points along `down`, and its
+// spring's push; false when the wheel hangs free.
+bool CarWheels::Touch(const btVector3& mount, const btVector3& down, Wheel& wheel, Contact& contact) {
   const btScalar reach = suspension.restLength + kWheelRadius;
   SolidHit hit;
-  wheel.touching = near_.Cast(from, from + down * reach, hit);
+  wheel.touching = near_.Cast(mount, mount + down * reach, hit);
   if (!wheel.touching) {
     wheel.length = suspension.restLength;
     wheel.push = 0;

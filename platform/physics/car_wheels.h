@@ -54,7 +54,7 @@ class CarWheels {
     btScalar lean = 1;  // the spring's push per unit of its length along the normal
     btScalar rate = 0;  // how fast the mount moves away from the ground along the normal
   };
-  bool Touch(const btTransform& pose, Wheel& wheel, Contact& contact);
+  bool Touch(const btVector3& mount, const btVector3& down, Wheel& wheel, Contact& contact);
   void Grip(const btTransform& pose, const std::array<Contact, 4>& contacts, btScalar step);
 
   btRigidBody& chassis_;

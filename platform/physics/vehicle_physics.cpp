@@ -133,17 +133,13 @@ void VehiclePhysics::Clear(PhysicsSystem& physics) {
 
 void VehiclePhysics::BeforeStep(PhysicsSystem& physics, double step) {
   // The wheels push before the world steps, so that the velocity read after it is not lifted by the springs'
-  // last impulse.
-  // In the order of the world's bodies, not of the map's addresses: cars pushing each other's wheels sum their
-  // impulses in the same order in every run.
-  std::vector<Car*> driving;
-  for (auto& [vc, car] : cars_)
-    if (car->wheels && car->controller && car->body->getInvMass() != 0 && car->body->isActive())
-      driving.push_back(car.get());
-  std::sort(driving.begin(), driving.end(),
-            [](const Car* a, const Car* b) { return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex(); });
-  if (!driving.empty()) moving_.Refresh(physics.world());
-  for (Car* car : driving) {
+  // last impulse. A car's wheels push only its own chassis and read the others' poses alone, which the step has not
+  // moved yet: the order the cars are taken in does not matter.
+  bool refreshed = false;
+  for (auto& [vc, car] : cars_) {
+    if (!car->wheels || !car->controller || car->body->getInvMass() == 0 || !car->body->isActive()) continue;
+    if (!refreshed) moving_.Refresh(physics.world());
+    refreshed = true;
     Drive(*car, step);
     car->wheels->Update(btScalar(step), moving_, physics.fixedChanges());
   }

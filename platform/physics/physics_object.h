@@ -58,7 +58,8 @@ struct PhysicsObject {
   std::unique_ptr<btCompoundShape> compound;
   btTransform place = btTransform::getIdentity();  // the one piece's pose in the frame's
   std::unique_ptr<btCollisionObject> object;
-  bool added = false;  // in the world
+  bool added = false;   // in the world
+  bool riding = false;  // a trigger riding on a body, tested apart from Bullet's broadphase
 
   // What was last written to, or read from, the game side.
   Vector3 localPosition;

@@ -101,10 +101,12 @@ void PhysicsSystem::MakeWorld() {
       std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));
   world_->setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them one by one
+  riding_ = std::make_unique<RidingTriggers>(*config_, *broadphase_);
 }
 
 void PhysicsSystem::ClearWorld() {
   for (auto& a : actuators_) a->Clear(*this);
+  riding_.reset();  // its pairs all end with it
   for (auto& [owner, po] : objects_) RemoveFromWorld(*po);
   objects_.clear();
   bodies_.clear();
@@ -122,12 +124,16 @@ void PhysicsSystem::AddToWorld(PhysicsObject& po) {
   int g = group::kStatic;
   if (po.role == Role::Body) g = po.keys.empty() ? 0 : (po.kinematic ? group::kKinematic : group::kDynamic);
   if (po.role == Role::Trigger) g = po.rigidbody ? group::kBodyTrigger : group::kStaticTrigger;
+  po.riding = g == group::kBodyTrigger && !ridersInBroadphase;
   if (btRigidBody* body = po.body())
     world_->addRigidBody(body, g, MaskOf(g));
+  else if (po.riding)
+    riding_->Add(*po.object);
   else if (po.role == Role::Static)
     AddFixed(*po.object, g);
   else
     world_->addCollisionObject(po.object.get(), g, MaskOf(g));
+  if (po.role != Role::Body && !po.riding) riding_->FixedChanged();
   po.added = true;
 }
 
@@ -153,13 +159,18 @@ void PhysicsSystem::RemoveFixed(btCollisionObject& object) {
 
 void PhysicsSystem::RemoveFromWorld(PhysicsObject& po) {
   if (!po.added) return;
+  po.added = false;
+  if (po.riding) {
+    if (riding_) riding_->Remove(*po.object);
+    return;
+  }
+  if (riding_) riding_->Forget(*po.object);
   if (btRigidBody* body = po.body())
     world_->removeRigidBody(body);
   else if (po.role == Role::Static)
     RemoveFixed(*po.object);
   else
     world_->removeCollisionObject(po.object.get());
-  po.added = false;
 }
 
 // --- Sweep ---
@@ -561,8 +572,10 @@ void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
   btTransform p = WorldPose(po.frame->transform);
   if (p == po.worldPose) return;
   po.Place(p);
-  if (po.added) world_->updateSingleAabb(po.object.get());
+  if (!po.added) return;
+  world_->updateSingleAabb(po.object.get());
   if (po.role == Role::Static) ++fixedChanges_;
+  riding_->FixedChanged();
 }
 
 // Triggers riding on bodies follow them, and sleep while they sleep (a sleeping pair is not tested again).
@@ -594,9 +607,10 @@ void PhysicsSystem::Step(Engine& engine, double scaledDelta) {
     ApplyDrag(kFixedStep);
     for (auto& a : actuators_) a->BeforeStep(*this, kFixedStep);
     FollowCarriers();
+    riding_->Test(bodies_, world_->getDispatchInfo());  // where Bullet's own pair tests of the step will look
     world_->stepSimulation(btScalar(kFixedStep), 0, btScalar(kFixedStep));
     ++steps_;
-    contacts_.Collect({dispatcher_.get()});
+    contacts_.Collect({dispatcher_.get(), &riding_->dispatcher()});
   }
   WriteBack(due > 0, accumulator_ / kFixedStep);
   contacts_.Dispatch(engine);

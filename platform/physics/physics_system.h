@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/physics/contacts.h"
 #include "platform/physics/physics_object.h"
+#include "platform/physics/riding_triggers.h"
 
 namespace patrol::physics {
 
@@ -55,6 +56,9 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   void Step(Engine& engine, double scaledDelta) override;
   // While false, the system does nothing at all: contacts come only from whoever raises them by hand.
   bool running = true;
+  // Triggers riding on bodies stand in Bullet's broadphase like any other object instead of being tested apart:
+  // the slower way, which the tests compare with. Set before the world takes its first trigger.
+  bool ridersInBroadphase = false;
 
   btDiscreteDynamicsWorld& world() { return *world_; }
   // The Bullet body of a rigid body that is in the world, or null.
@@ -72,6 +76,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   // How many objects of the hierarchy the last change to it made the system look at.
   size_t objectsLookedAt() const { return lookedAt_; }
   const Contacts& contacts() const { return contacts_; }
+  const RidingTriggers& ridingTriggers() const { return *riding_; }
 
  private:
   struct Wanted {
@@ -119,6 +124,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<RidingTriggers> riding_;
 
   Objects objects_;
   std::vector<PhysicsObject*> bodies_;  // this sweep's bodies, in scene order

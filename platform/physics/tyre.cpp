@@ -24,7 +24,7 @@ TyreContact Tyre::At(const btVector3& point, const btVector3& normal, const btVe
   TyreContact c;
   c.point = point;
   c.side = (axle - normal * axle.dot(normal)).normalized();
-  c.ahead = c.side.cross(normal).normalized();
+  c.ahead = c.side.cross(normal);  // of unit length already: both are, and square to each other
   return c;
 }
 

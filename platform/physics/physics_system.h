@@ -66,7 +66,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   void AddActuator(std::unique_ptr<Actuator> actuator) { actuators_.push_back(std::move(actuator)); }
   // This sweep's bodies in the world, in scene order.
   const std::vector<PhysicsObject*>& bodies() const { return bodies_; }
-  // The raycast vehicles of the scene's vehicle controllers.
+  // The wheels of the scene's vehicle controllers.
   const class VehiclePhysics& vehicles() const { return *vehicles_; }
   uint64_t stepCount() const { return steps_; }
   // How many times a fixed solid joined, left or moved in the world: what was gathered of them stays good while

@@ -104,8 +104,7 @@ void RidingTriggers::Test(const std::vector<PhysicsObject*>& bodies, const btDis
   Place(bodies);
   MeetMoving(info);
   // What stands still, and the end of the pairs no longer near.
-  for (const Entry& e : entries_) {
-    if (e.rider < 0) continue;
+  for (const Entry& e : triggers_) {
     Rider& r = riders_[e.rider];
     if (r.gathered != fixedVersion_ || !Inside(e.lo, e.hi, r.roomLo, r.roomHi)) Gather(r, e.lo, e.hi);
     for (const Near& n : r.fixed)
@@ -119,52 +118,53 @@ void RidingTriggers::Test(const std::vector<PhysicsObject*>& bodies, const btDis
     });
 }
 
-// The triggers and the bodies where they stand, sorted by where they begin along x.
+// The triggers and the bodies where they stand, each sorted by where they begin along x.
 void RidingTriggers::Place(const std::vector<PhysicsObject*>& bodies) {
-  entries_.clear();
+  triggers_.clear();
   for (size_t i = 0; i < riders_.size(); ++i)
-    entries_.push_back({{}, {}, riders_[i].object, static_cast<int>(i), kGroup, MaskOf(kGroup)});
+    triggers_.push_back({{}, {}, riders_[i].object, static_cast<int>(i), kGroup, MaskOf(kGroup)});
+  bodies_.clear();
   for (const PhysicsObject* po : bodies) {
     const btBroadphaseProxy* proxy = po->object->getBroadphaseHandle();
     if (proxy && proxy->m_collisionFilterGroup)
-      entries_.push_back({{}, {}, po->object.get(), -1, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
+      bodies_.push_back({{}, {}, po->object.get(), -1, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
   }
-  widest_ = 0;
-  for (Entry& e : entries_) {
-    BoundsOf(*e.object, e.lo, e.hi);
-    e.awake = e.object->isActive();
-    widest_ = std::max(widest_, e.hi.x() - e.lo.x());
+  widestBody_ = 0;
+  for (std::vector<Entry>* list : {&triggers_, &bodies_}) {
+    for (Entry& e : *list) {
+      BoundsOf(*e.object, e.lo, e.hi);
+      e.awake = e.object->isActive();
+    }
+    std::sort(list->begin(), list->end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
+  for (const Entry& e : bodies_) widestBody_ = std::max(widestBody_, e.hi.x() - e.lo.x());
 }
 
-// The triggers against the bodies and each other. Only what is awake looks for what overlaps it along x: a pair of
-// which neither side is awake is not tested, and its two sides stand where they stood.
+// The triggers against the bodies and each other, where they overlap along x. A pair of which neither side is awake
+// is not tested: its two sides stand where they stood, and it keeps its contacts.
 void RidingTriggers::MeetMoving(const btDispatcherInfo& info) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    if (!a.awake) continue;
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].lo.x() <= a.hi.x(); ++j) MeetIfNear(a, entries_[j], info);
-    // Those that begin before it and are awake find it themselves.
-    for (size_t j = i; j-- > 0 && entries_[j].lo.x() >= a.lo.x() - widest_;)
-      if (!entries_[j].awake) MeetIfNear(entries_[j], a, info);
-  }
-  for (const Entry& e : entries_) {
-    if (e.rider < 0 || e.awake) continue;
-    for (Pair& p : riders_[e.rider].pairs)
+  const auto before = [](const Entry& e, btScalar x) { return e.lo.x() < x; };
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    const Entry& a = triggers_[i];
+    for (auto b = std::lower_bound(bodies_.begin(), bodies_.end(), a.lo.x() - widestBody_, before);
+         b != bodies_.end() && b->lo.x() <= a.hi.x(); ++b)
+      if (a.awake || b->awake) MeetIfNear(a, *b, info);
+    for (size_t j = i + 1; j < triggers_.size() && triggers_[j].lo.x() <= a.hi.x(); ++j)
+      if (a.awake || triggers_[j].awake) MeetIfNear(a, triggers_[j], info);
+    if (a.awake) continue;
+    for (Pair& p : riders_[a.rider].pairs)
       if (!p.other->isActive() && !StandsStill(ObjectOf(*p.other))) p.step = step_;
   }
 }
 
+// `a` is a trigger; `b` a body or a trigger.
 void RidingTriggers::MeetIfNear(const Entry& a, const Entry& b, const btDispatcherInfo& info) {
-  if ((a.rider < 0 && b.rider < 0) || !TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi) ||
-      !Filtered(a.group, a.mask, b.group, b.mask))
-    return;
+  if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi) || !Filtered(a.group, a.mask, b.group, b.mask)) return;
   // A trigger riding on a body never meets that body, nor another trigger on it.
   const PhysicsObject &pa = ObjectOf(*a.object), &pb = ObjectOf(*b.object);
   if (pa.rigidbody && pa.rigidbody.get() == pb.rigidbody.get()) return;
   // A pair of triggers is kept by the one listed first.
-  const bool aKeeps = a.rider >= 0 && (b.rider < 0 || a.rider < b.rider);
+  const bool aKeeps = b.rider < 0 || a.rider < b.rider;
   Meet(riders_[aKeeps ? a.rider : b.rider], aKeeps ? *b.object : *a.object, info);
 }
 

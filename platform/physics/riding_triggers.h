@@ -75,8 +75,9 @@ class RidingTriggers {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
   btBroadphaseInterface& broadphase_;
   std::vector<Rider> riders_;
-  std::vector<Entry> entries_;  // this step's, sorted along x
-  btScalar widest_ = 0;         // along x, of this step's entries
+  // This step's triggers and bodies, each sorted along x, and the widest body along x.
+  std::vector<Entry> triggers_, bodies_;
+  btScalar widestBody_ = 0;
   uint64_t fixedVersion_ = 1;
   uint64_t step_ = 0;
 };

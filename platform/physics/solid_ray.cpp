@@ -171,21 +171,6 @@ void MovingSolids::Near(const btVector3& lo, const btVector3& hi, int mask, cons
     if ((e->group & mask) && e->solid.object != skip && Meet(lo, hi, e->solid.lo, e->solid.hi)) out.push_back(e->solid);
 }
 
-void SolidsNear::GatherFixed(const btVector3& lo, const btVector3& hi, int groups) {
-  fixed_.clear();
-  Gatherer gather(fixed_, mask_ & groups, skip_);
-  world_.getBroadphase()->aabbTest(lo, hi, gather);
-}
-
-void SolidsNear::Gather(const btVector3& lo, const btVector3& hi) {
-  lo_ = lo;
-  hi_ = hi;
-  GatherFixed(lo, hi, group::kAll);
-  moving_.clear();
-  fixedKept_ = false;
-  gathered_ = true;
-}
-
 void SolidsNear::Gather(const btVector3& lo, const btVector3& hi, const MovingSolids& moving, uint64_t fixedChanges,
                         btScalar margin) {
   lo_ = lo;
@@ -196,7 +181,9 @@ void SolidsNear::Gather(const btVector3& lo, const btVector3& hi, const MovingSo
     fixedLo_ = lo - grown;
     fixedHi_ = hi + grown;
     fixedChanges_ = fixedChanges;
-    GatherFixed(fixedLo_, fixedHi_, ~kMoving);
+    fixed_.clear();
+    Gatherer gather(fixed_, mask_ & ~kMoving, skip_);
+    world_.getBroadphase()->aabbTest(fixedLo_, fixedHi_, gather);
     fixedKept_ = true;
   }
   moving_.clear();

@@ -51,9 +51,7 @@ class SolidsNear {
  public:
   SolidsNear(btCollisionWorld& world, int mask, const btCollisionObject* skip)
       : world_(world), mask_(mask), skip_(skip) {}
-  // Gathers every solid the box meets, from the world's broadphase.
-  void Gather(const btVector3& lo, const btVector3& hi);
-  // Gathers for a car that moves: the fixed solids within `margin` of the box, kept from an earlier gathering
+  // Gathers the solids the box meets: the fixed ones within `margin` of it, kept from an earlier gathering
   // while the box stays inside that one and the world's count of changes to its fixed solids is `fixedChanges`,
   // and the moving solids the box meets now.
   void Gather(const btVector3& lo, const btVector3& hi, const MovingSolids& moving, uint64_t fixedChanges,
@@ -61,8 +59,6 @@ class SolidsNear {
   bool Cast(const btVector3& from, const btVector3& to, SolidHit& hit) const;
 
  private:
-  void GatherFixed(const btVector3& lo, const btVector3& hi, int groups);
-
   btCollisionWorld& world_;
   int mask_;
   const btCollisionObject* skip_;

@@ -82,10 +82,12 @@ TEST(SolidRay, MeetsTheNearestSolidFaceWithItsNormal) {
     ASSERT_EQ(got, c.object != nullptr) << c.from.x() << " " << c.from.y();
     // The same ray among the solids gathered round it gives the same answer.
     SolidsNear near(w.world, kSolids, nullptr);
+    MovingSolids moving;
+    moving.Refresh(w.world);
     btVector3 lo = c.from, hi = c.from;
     lo.setMin(c.to);
     hi.setMax(c.to);
-    near.Gather(lo, hi);
+    near.Gather(lo, hi, moving, 0, 0);
     SolidHit nearHit;
     EXPECT_EQ(near.Cast(c.from, c.to, nearHit), got);
     EXPECT_EQ(nearHit.object, hit.object);
@@ -121,7 +123,9 @@ TEST(SolidRay, SolidsGatheredRoundAPlaceAnswerOnlyRaysInsideIt) {
   btCollisionObject* other =
       w.Add(std::make_unique<btBoxShape>(btVector3(1, 0.5f, 2)), At({20, 1, 0}), group::kDynamic);
   SolidsNear near(w.world, kSolids, chassis);
-  near.Gather({-2, -1, -3}, {2, 2, 3});
+  MovingSolids moving;
+  moving.Refresh(w.world);
+  near.Gather({-2, -1, -3}, {2, 2, 3}, moving, 0, 0);
   SolidHit hit;
   ASSERT_TRUE(near.Cast({1, 1, 2}, {1, -0.5f, 2}, hit));  // under its own chassis, onto the ground
   EXPECT_EQ(hit.object, w.objects[0].get());

@@ -4,6 +4,7 @@
 
 #include "apps/desktop/menu_art.h"
 #include "apps/desktop/minimap.h"
+#include "apps/desktop/skin_shapes.h"
 #include "frontend/menu_widgets.h"
 #include "platform/navigation.h"
 #include "platform/shine_effect.h"
@@ -263,15 +264,41 @@ ImU32 Shade(Tone t, float light, float a = 1) {
               std::clamp(t.b * light, 0.0f, 1.0f), a);
 }
 
-// A rounded box lit from above: a soft shadow under it (unless pressed flat), a lighter top and a thin rim.
+ImDrawFlags RoundedCorners(int corners) {
+  return (corners & kTopLeft ? ImDrawFlags_RoundCornersTopLeft : 0) |
+         (corners & kTopRight ? ImDrawFlags_RoundCornersTopRight : 0) |
+         (corners & kBottomLeft ? ImDrawFlags_RoundCornersBottomLeft : 0) |
+         (corners & kBottomRight ? ImDrawFlags_RoundCornersBottomRight : 0);
+}
+
+// A rounded box lit from above: a soft shadow under it (unless pressed flat), a lighter top and a thin rim. Each
+// pixel is covered as few times as the look allows: only what shows of the shadow is drawn, and the face only below
+// its top; the face and the top are given the colours they had over the shadow and the face.
 void RaisedBox(ImDrawList* dl, ImVec2 a, ImVec2 b, Tone t, float light, float alpha, float round, float shadow,
                float gloss = 0.13f) {
-  if (shadow > 0)
-    dl->AddRectFilled(ImVec2(a.x + shadow * 0.4f, a.y + shadow), ImVec2(b.x + shadow * 0.4f, b.y + shadow),
-                      Rgba(0, 0, 0, 0.35f * alpha), round);
-  dl->AddRectFilled(a, b, Shade(t, light * (1 - gloss), alpha), round);
+  Rect box{a.x, a.y, b.x - a.x, b.y - a.y};
+  float shade = shadow > 0 ? 0.35f * alpha : 0;
+  if (shadow > 0) {
+    ShadowShape inSight = ShadowInSight(box, round, shadow * 0.4f, shadow);
+    for (int i = 0; i < inSight.count; ++i) {
+      const Rect& p = inSight.parts[i].box;
+      dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.w, p.y + p.h), Rgba(0, 0, 0, shade), round,
+                        RoundedCorners(inSight.parts[i].corners));
+    }
+  }
+  auto tone = [&](float k) {
+    return Color{std::clamp(t.r * k, 0.0f, 1.0f), std::clamp(t.g * k, 0.0f, 1.0f), std::clamp(t.b * k, 0.0f, 1.0f)};
+  };
+  Color face = LayerAlone(tone(light * (1 - gloss)), alpha, {0, 0, 0}, shade);
+  Color lit = LayerAlone(tone(light * (1 + gloss)), alpha, face, face.a);
   float top = a.y + std::min((b.y - a.y) * 0.5f, 40.0f);
-  dl->AddRectFilled(a, ImVec2(b.x, top), Shade(t, light * (1 + gloss), alpha), round, ImDrawFlags_RoundCornersTop);
+  // The face starts a pixel above the top's foot, so that the seam lies under the top's solid part.
+  bool below = top - 1 - a.y >= round;
+  dl->AddRectFilled(ImVec2(a.x, below ? top - 1 : a.y), b, Rgba(face.r, face.g, face.b, face.a), round,
+                    below ? ImDrawFlags_RoundCornersBottom : 0);
+  Color topColour = below ? lit : tone(light * (1 + gloss));
+  dl->AddRectFilled(a, ImVec2(b.x, top), Rgba(topColour.r, topColour.g, topColour.b, below ? lit.a : alpha), round,
+                    ImDrawFlags_RoundCornersTop);
   dl->AddRect(a, b, Rgba(1, 1, 1, 0.22f * alpha), round, 0, 1.2f);
 }
 

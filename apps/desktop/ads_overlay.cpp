@@ -206,6 +206,11 @@ void AdsOverlay::Draw(double now, float width, float height) const {
   for (const Control& c : Controls(now, width, height)) DrawControl(dl, c, s);
 }
 
+bool AdsOverlay::HidesScreen() {
+  adsdk::Sdk* sdk = adsdk::Sdk::Current();
+  return sdk && sdk->onScreen();
+}
+
 void AdsOverlay::AppMoved(bool toForeground) {
   if (adsdk::Sdk* sdk = adsdk::Sdk::Current())
     sdk->RaiseAppState(toForeground ? adsdk::AppState::Foreground : adsdk::AppState::Background);

@@ -26,6 +26,8 @@ class AdsOverlay {
   void Observe(double now);
   // Inside an ImGui frame, over the game's own widgets.
   void Draw(double now, float width, float height) const;
+  // Whether what the SDK shows hides the whole screen (a full-screen ad on its opaque backdrop).
+  static bool HidesScreen();
   // The game goes to the background or comes back to the foreground.
   static void AppMoved(bool toForeground);
 

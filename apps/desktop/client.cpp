@@ -68,10 +68,16 @@ struct Screen {
     WheelVisual::AnimateAll(engine);  // what only the picture needs is worked out for it here
     SceneView view = CollectScene(engine);
     life.Update(engine, view);
-    scene->Draw(view, w, h);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // Under a full-screen ad nothing of the game shows, under an opaque fade nothing of the world.
+    bool adOver = AdsOverlay::HidesScreen();
+    if (adOver || HidesScene(LayoutUi(engine, fw, fh), fw, fh))
+      scene->DrawHidden(view, w, h);
+    else
+      scene->Draw(view, w, h);
     window->BeginUi();
-    ui->Draw(engine, view, static_cast<float>(w), static_cast<float>(h));
-    ads->Draw(now, static_cast<float>(w), static_cast<float>(h));
+    if (!adOver) ui->Draw(engine, view, fw, fh);
+    ads->Draw(now, fw, fh);
     DrawNotice(static_cast<float>(w));
     window->EndUi();
   }

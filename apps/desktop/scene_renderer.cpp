@@ -162,6 +162,13 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glFlush();  // the scene's pixels are worked out while the menus over it are laid out
 }
 
+void SceneRenderer::DrawHidden(const SceneView& view, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (ok()) town_->Prepare(view);
+}
+
 ShadowUse SceneRenderer::DrawShadow(const SceneView& view, int width, int height) {
   ShadowUse use;
   int size = ShadowSizeFor(view.quality);

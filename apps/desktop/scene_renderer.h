@@ -26,6 +26,9 @@ class SceneRenderer {
 
   bool ok() const;
   void Draw(const SceneView& view, int width, int height);
+  // For when something opaque hides the whole scene: the screen cleared to black, and what the next drawn frame of
+  // the view needs made ready (the town's meshes).
+  void DrawHidden(const SceneView& view, int width, int height);
 
  private:
   // The sun's shadow of the town and the solid shapes; off when there is no sun or the quality level has none.

@@ -678,6 +678,18 @@ void UiLayer::Backspace() {
   focused_->SetText(t);
 }
 
+bool HidesScene(const std::vector<UiItem>& items, float width, float height) {
+  return std::any_of(items.begin(), items.end(), [&](const UiItem& i) {
+    if (!i.image || i.button || i.angle != 0) return false;
+    std::string sprite = Lower(i.image->sprite);
+    // Drawn as a plain rectangle of the colour its picture names (see DrawItem and Panel).
+    bool plain = Icon(sprite) == IconKind::None && sprite.find("wheel") == std::string::npos && NamesColour(sprite);
+    const Rect& r = i.rect;
+    return plain && i.image->color.a >= 1 && i.image->fillAmount >= 1 && r.x <= 0 && r.y <= 0 && r.x + r.w >= width &&
+           r.y + r.h >= height;
+  });
+}
+
 void UiLayer::Draw(const Engine& engine, const SceneView& view, float width, float height) const {
   std::vector<UiItem> items = LayoutUi(engine, width, height);
   int hovered = HitTest(items, pointerX_, pointerY_, height);

@@ -63,6 +63,10 @@ struct Caption {
 std::vector<Caption> Captions(const std::vector<UiItem>& items, float scale,
                               const std::function<float(const std::string&)>& widthAtSizeOne);
 
+// Whether one of the items, as drawn, covers the whole `width` x `height` screen in a colour of its own at full
+// opacity (a fade or a black cut at its darkest): then nothing drawn before the items shows.
+bool HidesScene(const std::vector<UiItem>& items, float width, float height);
+
 struct Pointer {
   float x = -1, y = -1;
   bool down = false;      // held

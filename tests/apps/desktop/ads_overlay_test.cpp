@@ -55,6 +55,7 @@ TEST_F(AdsOverlayTest, ARewardedAdPaysAfterItsCountdownAndThenCloses) {
   ShowRewarded();
   AdsOverlay overlay(nullptr);
   EXPECT_TRUE(overlay.HandleInput({}, 10.0, 1280, 720)) << "the ad covers the game";
+  EXPECT_TRUE(AdsOverlay::HidesScreen()) << "nothing of the game shows under it";
   EXPECT_TRUE(overlay.HandleInput(CloseClick(), 12.0, 1280, 720));
   Frames(1);
   EXPECT_NE(sdk_->onScreen(), nullptr) << "no close control during the countdown";
@@ -68,6 +69,7 @@ TEST_F(AdsOverlayTest, ARewardedAdPaysAfterItsCountdownAndThenCloses) {
   overlay.HandleInput(CloseClick(), 20.0, 1280, 720);
   EXPECT_EQ(sdk_->onScreen(), nullptr);
   EXPECT_FALSE(overlay.HandleInput({}, 20.0, 1280, 720)) << "the game has the screen again";
+  EXPECT_FALSE(AdsOverlay::HidesScreen());
 }
 
 TEST_F(AdsOverlayTest, TheConsentFormTakesTheAnswer) {
@@ -77,6 +79,7 @@ TEST_F(AdsOverlayTest, TheConsentFormTakesTheAnswer) {
   sdk_->LoadAndShowConsentFormIfRequired([&](std::optional<adsdk::FormError> e) { answered = e; });
   Frames(2);
   ASSERT_TRUE(sdk_->consentFormShowing());
+  EXPECT_FALSE(AdsOverlay::HidesScreen()) << "the form dims the game, the game still shows";
   AdsOverlay overlay(nullptr);
   EXPECT_TRUE(overlay.HandleInput({100, 100, false, false, true}, 0, 1280, 720)) << "a click beside the buttons";
   EXPECT_TRUE(sdk_->consentFormShowing());

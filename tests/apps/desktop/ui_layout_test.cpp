@@ -462,5 +462,47 @@ TEST_F(UiLayoutTest, FingersDragSlidersAndTypeIntoTextInputs) {
   EXPECT_FLOAT_EQ(slider->value, 1.25f) << "typing moved no slider";
 }
 
+TEST_F(UiLayoutTest, OnlyAnOpaqueColourOverTheWholeScreenHidesTheScene) {
+  Image* picture = nullptr;
+  UiRect* place = nullptr;
+  GameObject* cover = nullptr;
+  Launch([&](Engine& e) {
+    cover = e.CreateObject("cover");
+    place = cover->AddComponent<UiRect>(0, 0, 1280, 720);
+    picture = cover->AddComponent<Image>("Fade");
+  });
+  struct Case {
+    const char* sprite;
+    float alpha, fill;
+    Rect at;
+    bool button, hides;
+  };
+  const Rect whole{0, 0, 1280, 720};
+  const Case cases[] = {
+      {"Fade", 1, 1, whole, false, true},
+      {"BlackCut", 1, 1, {-10, -10, 1300, 740}, false, true},
+      {"Fade", 0.99f, 1, whole, false, false},           // fading: the world shows through
+      {"Fade", 1, 0.5f, whole, false, false},            // filled halfway
+      {"black", 1, 1, {0, 0, 1280, 100}, false, false},  // a letterbox bar
+      {"black", 1, 1, {1, 0, 1280, 720}, false, false},  // a pixel short of the left edge
+      {"panel", 1, 1, whole, false, false},              // a card, drawn see-through
+      {"black", 1, 1, whole, true, false},               // a button is drawn in the skin, not as its colour
+  };
+  for (const Case& c : cases) {
+    picture->sprite = c.sprite;
+    picture->color.a = c.alpha;
+    picture->fillAmount = c.fill;
+    place->x = c.at.x;
+    place->y = c.at.y;
+    place->width = c.at.w;
+    place->height = c.at.h;
+    if (c.button && !cover->GetComponent<Button>()) cover->AddComponent<Button>();
+    EXPECT_EQ(HidesScene(LayoutUi(*engine_, 1280, 720), 1280, 720), c.hides)
+        << c.sprite << " alpha " << c.alpha << " fill " << c.fill << " at " << c.at.x << "," << c.at.w;
+  }
+  cover->SetActive(false);
+  EXPECT_FALSE(HidesScene(LayoutUi(*engine_, 1280, 720), 1280, 720)) << "a hidden cover hides nothing";
+}
+
 }  // namespace
 }  // namespace patrol::desktop

@@ -55,29 +55,37 @@ const CarWheels* VehiclePhysics::WheelsOf(const VehicleController& controller) c
   return it != cars_.end() ? it->second->wheels.get() : nullptr;
 }
 
-void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
+void VehiclePhysics::Sync(PhysicsSystem& physics, Engine& engine) {
   ++sync_;
   VehicleController* active = VehicleKit::ActivePlayerVehicle();
   if (lastActive_.get() != active) {
     if (lastActive_) ClearInputs(*lastActive_);  // the vehicle left behind lets go of the pedals
     lastActive_ = active;
   }
-  for (PhysicsObject* po : physics.bodies()) {
-    auto* vc = po->frame->GetComponent<VehicleController>();
-    if (!vc || po->keys.empty()) continue;
-    std::unique_ptr<Car>& car = cars_[vc];
-    if (!car) car = std::make_unique<Car>();
-    if (car->body != po->body()) {
-      Drop(*car, physics);
-      car->controller = vc;
-      Build(*car, physics, *po);
+  // A body's car is looked up again only when the hierarchy, the body at its place or its solidity changed.
+  const std::vector<PhysicsObject*>& bodies = physics.bodies();
+  const bool sameHierarchy = listedAt_ == engine.structureVersion() && listed_.size() == bodies.size();
+  listedAt_ = engine.structureVersion();
+  listed_.resize(bodies.size());
+  size_t seen = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsObject* po = bodies[i];
+    Listed& l = listed_[i];
+    const bool solid = !po->keys.empty();
+    if (!sameHierarchy || l.body != po || l.solid != solid) l = {po, CarOf(*po, solid), solid};
+    if (!l.car) continue;
+    Car& car = *l.car;
+    if (car.body != po->body()) {
+      Drop(car, physics);
+      Build(car, physics, *po);
     }
-    car->player = vc == active;
-    if (car->player) CopyPlayerInputs(*vc, PlayerSteerScale(*car));
-    if (!po->kinematic) KeepAwakeWhileDriven(*car, *vc);
-    car->seen = sync_;
+    car.player = car.controller.get() == active;
+    if (car.player) CopyPlayerInputs(*active, PlayerSteerScale(car));
+    if (!po->kinematic) KeepAwakeWhileDriven(car, *car.controller);
+    car.seen = sync_;
+    ++seen;
   }
-  for (auto it = cars_.begin(); it != cars_.end();) {
+  for (auto it = cars_.begin(); seen != cars_.size() && it != cars_.end();) {
     if (it->second->seen == sync_) {
       ++it;
       continue;
@@ -86,6 +94,16 @@ void VehiclePhysics::Sync(PhysicsSystem& physics, Engine&) {
     it = cars_.erase(it);
   }
   if (active && cars_.count(active) == 0) CopyPlayerInputs(*active, 1);  // not on wheels now
+}
+
+// The car on wheels of a body with a vehicle controller and a solid collider, made if it is new; else null.
+VehiclePhysics::Car* VehiclePhysics::CarOf(PhysicsObject& po, bool solid) {
+  auto* vc = po.frame->GetComponent<VehicleController>();
+  if (!vc || !solid) return nullptr;
+  std::unique_ptr<Car>& car = cars_[vc];
+  if (!car) car = std::make_unique<Car>();
+  car->controller = vc;
+  return car.get();
 }
 
 // How much of full lock the player's steering may ask at the car's speed: no more than a turn that needs the
@@ -129,6 +147,7 @@ void VehiclePhysics::Drop(Car& car, PhysicsSystem&) {
 void VehiclePhysics::Clear(PhysicsSystem& physics) {
   for (auto& [vc, car] : cars_) Drop(*car, physics);
   cars_.clear();
+  listed_.clear();
 }
 
 void VehiclePhysics::BeforeStep(PhysicsSystem& physics, double step) {

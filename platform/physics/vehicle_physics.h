@@ -48,6 +48,13 @@ class VehiclePhysics : public Actuator {
 
  private:
   struct Car;
+  // A body as last seen, and its car on wheels or null.
+  struct Listed {
+    PhysicsObject* body = nullptr;
+    Car* car = nullptr;
+    bool solid = false;
+  };
+  Car* CarOf(PhysicsObject& po, bool solid);
   void Build(Car& car, PhysicsSystem& physics, PhysicsObject& po);
   void Drop(Car& car, PhysicsSystem& physics);
   static void Drive(Car& car, double step);
@@ -55,7 +62,9 @@ class VehiclePhysics : public Actuator {
   static void KeepAwakeWhileDriven(Car& car, const VehicleController& vc);
 
   std::unordered_map<const VehicleController*, std::unique_ptr<Car>> cars_;
-  MovingSolids moving_;  // what the wheels may meet that moves, refreshed each step
+  std::vector<Listed> listed_;  // this sync's bodies, in their order
+  uint64_t listedAt_ = 0;       // the engine's structure version then
+  MovingSolids moving_;         // what the wheels may meet that moves, refreshed each step
   Ref<VehicleController> lastActive_;
   uint64_t sync_ = 0;
 };

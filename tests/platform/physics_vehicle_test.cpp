@@ -249,5 +249,34 @@ TEST(Vehicle, ItsWheelsMeetAFixedPlateMovedUnderItHiddenAndShown) {
   EXPECT_TRUE(PhysicsFixture::Events(f.car).empty());  // on its wheels all along, the chassis never touched
 }
 
+// A body is on wheels while it has a vehicle controller and a solid collider: a controller given to a box later
+// puts it on wheels, a car whose only collider is made a trigger loses them and gets them back made solid again.
+TEST(Vehicle, ABodyIsOnWheelsWhileItHasAControllerAndASolidCollider) {
+  GameObject* box = nullptr;
+  CarFixture f([&](Engine& e) {
+    box = PhysicsFixture::Body(e, "box", {10, 0.8f, 0}, ColliderShape::Box, true);
+    box->GetComponent<Collider>()->size = {2, 1.5f, 4.6f};
+  });
+  const physics::VehiclePhysics& wheels = f.physics->vehicles();
+  ASSERT_NE(wheels.WheelsOf(*f.vc), nullptr);
+  f.Run(1);
+  EXPECT_LT(box->transform.position().y, 0.8f);  // a plain box, lying on the ground
+
+  auto* boxCar = box->AddComponent<VehicleController>();
+  f.Run(1.5);
+  ASSERT_NE(wheels.WheelsOf(*boxCar), nullptr);
+  EXPECT_GT(box->transform.position().y, 0.8f);  // lifted onto its springs
+
+  Collider& body = *f.car->GetComponent<Collider>();
+  body.isTrigger = true;
+  f.Run(0.1);
+  EXPECT_EQ(wheels.WheelsOf(*f.vc), nullptr);
+  body.isTrigger = false;
+  f.Run(1.5);
+  ASSERT_NE(wheels.WheelsOf(*f.vc), nullptr);
+  EXPECT_GT(f.car->transform.position().y, 0.75f);
+  EXPECT_NE(wheels.WheelsOf(*boxCar), nullptr);
+}
+
 }  // namespace
 }  // namespace patrol::testing

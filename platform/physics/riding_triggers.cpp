@@ -118,40 +118,62 @@ void RidingTriggers::Test(const std::vector<PhysicsObject*>& bodies, const btDis
     });
 }
 
-// The triggers and the bodies where they stand, each sorted by where they begin along x.
+// The triggers where they stand, and the bodies that may meet them, each sorted by where they begin along x: every
+// body while a trigger is awake, else only those awake.
 void RidingTriggers::Place(const std::vector<PhysicsObject*>& bodies) {
-  triggers_.clear();
-  for (size_t i = 0; i < riders_.size(); ++i)
-    triggers_.push_back({{}, {}, riders_[i].object, static_cast<int>(i), kGroup, MaskOf(kGroup)});
+  PlaceTriggers();
   bodies_.clear();
+  awakeBodies_.clear();
+  widestBody_ = 0;
   for (const PhysicsObject* po : bodies) {
     const btBroadphaseProxy* proxy = po->object->getBroadphaseHandle();
-    if (proxy && proxy->m_collisionFilterGroup)
-      bodies_.push_back({{}, {}, po->object.get(), -1, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
+    const bool awake = po->object->isActive();
+    if (!proxy || !proxy->m_collisionFilterGroup || (!awake && !anyAwake_)) continue;
+    Entry e{{}, {}, po->object.get(), -1, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, awake};
+    BoundsOf(*e.object, e.lo, e.hi);
+    widestBody_ = std::max(widestBody_, e.hi.x() - e.lo.x());
+    if (anyAwake_) bodies_.push_back(e);
+    if (awake) awakeBodies_.push_back(e);
   }
-  widestBody_ = 0;
-  for (std::vector<Entry>* list : {&triggers_, &bodies_}) {
-    for (Entry& e : *list) {
-      BoundsOf(*e.object, e.lo, e.hi);
-      e.awake = e.object->isActive();
-    }
+  for (std::vector<Entry>* list : {&bodies_, &awakeBodies_})
     std::sort(list->begin(), list->end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
+}
+
+void RidingTriggers::PlaceTriggers() {
+  triggers_.clear();
+  anyAwake_ = false;
+  widestTrigger_ = 0;
+  for (size_t i = 0; i < riders_.size(); ++i) {
+    Rider& r = riders_[i];
+    const bool awake = r.object->isActive();
+    if (awake || !r.boundedAsleep) BoundsOf(*r.object, r.lo, r.hi);
+    r.boundedAsleep = !awake;
+    triggers_.push_back({r.lo, r.hi, r.object, static_cast<int>(i), kGroup, MaskOf(kGroup), awake});
+    anyAwake_ = anyAwake_ || awake;
+    widestTrigger_ = std::max(widestTrigger_, r.hi.x() - r.lo.x());
   }
-  for (const Entry& e : bodies_) widestBody_ = std::max(widestBody_, e.hi.x() - e.lo.x());
+  if (anyAwake_)
+    std::sort(triggers_.begin(), triggers_.end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
 }
 
 // The triggers against the bodies and each other, where they overlap along x. A pair of which neither side is awake
-// is not tested: its two sides stand where they stood, and it keeps its contacts.
+// is not tested: its two sides stand where they stood, and it keeps its contacts. An awake trigger looks at every
+// body and at the triggers after it, and at the sleeping ones before it; a sleeping one at the awake bodies.
 void RidingTriggers::MeetMoving(const btDispatcherInfo& info) {
   const auto before = [](const Entry& e, btScalar x) { return e.lo.x() < x; };
   for (size_t i = 0; i < triggers_.size(); ++i) {
     const Entry& a = triggers_[i];
-    for (auto b = std::lower_bound(bodies_.begin(), bodies_.end(), a.lo.x() - widestBody_, before);
-         b != bodies_.end() && b->lo.x() <= a.hi.x(); ++b)
-      if (a.awake || b->awake) MeetIfNear(a, *b, info);
-    for (size_t j = i + 1; j < triggers_.size() && triggers_[j].lo.x() <= a.hi.x(); ++j)
-      if (a.awake || triggers_[j].awake) MeetIfNear(a, triggers_[j], info);
-    if (a.awake) continue;
+    const std::vector<Entry>& bodies = a.awake ? bodies_ : awakeBodies_;
+    for (auto b = std::lower_bound(bodies.begin(), bodies.end(), a.lo.x() - widestBody_, before);
+         b != bodies.end() && b->lo.x() <= a.hi.x(); ++b)
+      MeetIfNear(a, *b, info);
+    if (a.awake) {
+      for (size_t j = i + 1; j < triggers_.size() && triggers_[j].lo.x() <= a.hi.x(); ++j)
+        MeetIfNear(a, triggers_[j], info);
+      for (size_t j = i; j-- > 0 && triggers_[j].lo.x() >= a.lo.x() - widestTrigger_;)
+        if (!triggers_[j].awake) MeetIfNear(a, triggers_[j], info);
+      continue;
+    }
     for (Pair& p : riders_[a.rider].pairs)
       if (!p.other->isActive() && !StandsStill(ObjectOf(*p.other))) p.step = step_;
   }

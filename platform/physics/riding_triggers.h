@@ -54,6 +54,9 @@ class RidingTriggers {
     std::vector<Near> fixed;  // what stands still within the room
     btVector3 roomLo{0, 0, 0}, roomHi{0, 0, 0};
     uint64_t gathered = 0;  // the version of what stands still the room was gathered at; 0: never
+    // Its bounds, kept from the first step it spent asleep for as long as it sleeps (it does not move then).
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    bool boundedAsleep = false;
   };
   // A trigger or a body as it stands this step.
   struct Entry {
@@ -65,6 +68,7 @@ class RidingTriggers {
   };
 
   void Place(const std::vector<PhysicsObject*>& bodies);
+  void PlaceTriggers();
   void MeetMoving(const btDispatcherInfo& info);
   void MeetIfNear(const Entry& a, const Entry& b, const btDispatcherInfo& info);
   void Gather(Rider& r, const btVector3& lo, const btVector3& hi);
@@ -75,9 +79,11 @@ class RidingTriggers {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
   btBroadphaseInterface& broadphase_;
   std::vector<Rider> riders_;
-  // This step's triggers and bodies, each sorted along x, and the widest body along x.
-  std::vector<Entry> triggers_, bodies_;
-  btScalar widestBody_ = 0;
+  // This step's triggers, and its bodies (all of them while a trigger is awake, and those awake), each sorted
+  // along x once a trigger is awake, with the widest of them along x.
+  std::vector<Entry> triggers_, bodies_, awakeBodies_;
+  bool anyAwake_ = false;
+  btScalar widestTrigger_ = 0, widestBody_ = 0;
   uint64_t fixedVersion_ = 1;
   uint64_t step_ = 0;
 };

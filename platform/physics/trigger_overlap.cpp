@@ -25,12 +25,16 @@ class BoxOverlap : public btActivatingCollisionAlgorithm {
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                         btManifoldResult* result) override {
     if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
-    result->setPersistentManifold(manifold_);
-    manifold_->clearManifold();
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    if (!BoxesOverlap(HalfOf(a), ta, HalfOf(b), tb)) return;
-    // One point between the centres, a little inside: the pair counts as touching while they overlap.
+    if (!BoxesOverlap(HalfOf(a), ta, HalfOf(b), tb)) {
+      manifold_->clearManifold();
+      return;
+    }
+    // One point between the centres, a little inside: the pair counts as touching while they overlap, and the
+    // point made when they began to stands for as long (nothing reads where it is).
+    if (manifold_->getNumContacts() > 0) return;
+    result->setPersistentManifold(manifold_);
     btVector3 between = tb.getOrigin() - ta.getOrigin();
     btVector3 normal = between.fuzzyZero() ? btVector3(0, 1, 0) : between.normalized();
     result->addContactPoint(normal, (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), btScalar(-0.01));

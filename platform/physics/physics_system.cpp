@@ -410,16 +410,16 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
     w.made = po;
     return;
   }
-  std::vector<ShapeKey> keys;
-  keys.reserve(w.colliders.size());
-  for (Collider* c : w.colliders) keys.push_back(KeyOf(*c, *w.frame));
-  if (!po) {
-    po = &Create(w, std::move(keys));
-  } else {
-    bool same = po->colliders.size() == w.colliders.size();
-    for (size_t i = 0; same && i < keys.size(); ++i)
-      same = po->colliders[i].get() == w.colliders[i] && po->keys[i].SameAs(keys[i]);
-    if (!same) {
+  // The shape is built again only when a collider or what its piece depends on changed (each frame, nothing).
+  bool same = po && po->colliders.size() == w.colliders.size();
+  for (size_t i = 0; same && i < w.colliders.size(); ++i)
+    same = po->colliders[i].get() == w.colliders[i] && po->keys[i].SameAs(KeyOf(*w.colliders[i], *w.frame));
+  if (!same) {
+    std::vector<ShapeKey> keys;
+    for (Collider* c : w.colliders) keys.push_back(KeyOf(*c, *w.frame));
+    if (!po) {
+      po = &Create(w, std::move(keys));
+    } else {
       RemoveFromWorld(*po);
       po->colliders.assign(w.colliders.begin(), w.colliders.end());
       po->BuildShape(std::move(keys));

@@ -94,7 +94,7 @@ btRigidBody* PhysicsSystem::BodyOf(const Rigidbody& rb) const {
 void PhysicsSystem::MakeWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-  boxPairs_ = UseTriggerOverlaps(*dispatcher_, *config_);
+  triggerPairs_ = UseTriggerOverlaps(*dispatcher_, *config_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ =
@@ -115,7 +115,7 @@ void PhysicsSystem::ClearWorld() {
   solver_.reset();
   broadphase_.reset();
   dispatcher_.reset();
-  boxPairs_.reset();
+  triggerPairs_.clear();
   config_.reset();
 }
 

@@ -119,7 +119,7 @@ class PhysicsSystem : public FrameSystem, private Engine::StructureWatcher {
   void WriteBack(bool stepped, double alpha);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerPairs_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

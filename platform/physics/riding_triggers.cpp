@@ -54,7 +54,7 @@ struct FixedGatherer : btBroadphaseAabbCallback {
 
 RidingTriggers::RidingTriggers(btCollisionConfiguration& config, btBroadphaseInterface& broadphase)
     : dispatcher_(std::make_unique<btCollisionDispatcher>(&config)), broadphase_(broadphase) {
-  boxPairs_ = UseTriggerOverlaps(*dispatcher_, config);
+  triggerPairs_ = UseTriggerOverlaps(*dispatcher_, config);
 }
 
 RidingTriggers::~RidingTriggers() {

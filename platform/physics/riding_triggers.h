@@ -76,7 +76,7 @@ class RidingTriggers {
   void EndPair(Pair& p);
 
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerPairs_;
   btBroadphaseInterface& broadphase_;
   std::vector<Rider> riders_;
   // This step's triggers, and its bodies (all of them while a trigger is awake, and those awake), each sorted

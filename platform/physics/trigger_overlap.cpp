@@ -53,28 +53,69 @@ class BoxOverlap : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_ = nullptr;
 };
 
-// Triggers get the overlap test; every other box pair the configuration's own algorithm.
-struct BoxPairs : btCollisionAlgorithmCreateFunc {
+// Any other pair with a trigger: the configuration's own algorithm, with its contacts made afresh every step, so
+// that the pair touches exactly while its shapes meet. Left to itself, the algorithm would keep a point found deep
+// inside for as long as the broadphase keeps the pair, and the trigger would be left at a moment of the
+// broadphase's choosing.
+class FreshContacts : public btCollisionAlgorithm {
+ public:
+  FreshContacts(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner)
+      : btCollisionAlgorithm(ci), inner_(inner) {}
+  ~FreshContacts() override {
+    inner_->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(inner_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    btManifoldArray manifolds;
+    inner_->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    inner_->processCollision(a, b, info, result);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                 btManifoldResult* result) override {
+    return inner_->calculateTimeOfImpact(a, b, info, result);
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override { inner_->getAllContactManifolds(out); }
+
+ private:
+  btCollisionAlgorithm* inner_;
+};
+
+// Pairs with a trigger get the overlap test (two boxes) or fresh contacts; every other pair the configuration's
+// own algorithm.
+struct TriggerPairs : btCollisionAlgorithmCreateFunc {
   btCollisionAlgorithmCreateFunc* solid;
-  explicit BoxPairs(btCollisionAlgorithmCreateFunc* s) : solid(s) {}
+  bool boxes;
+  TriggerPairs(btCollisionAlgorithmCreateFunc* s, bool b) : solid(s), boxes(b) {}
 
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* a,
                                                  const btCollisionObjectWrapper* b) override {
     if (!IsTrigger(a) && !IsTrigger(b)) return solid->CreateCollisionAlgorithm(ci, a, b);
-    void* at = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxOverlap));
-    return new (at) BoxOverlap(ci, a, b);
+    if (boxes) return new (ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxOverlap))) BoxOverlap(ci, a, b);
+    btCollisionAlgorithm* inner = solid->CreateCollisionAlgorithm(ci, a, b);
+    return new (ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FreshContacts))) FreshContacts(ci, inner);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<btCollisionAlgorithmCreateFunc> UseTriggerOverlaps(btCollisionDispatcher& dispatcher,
-                                                                   btCollisionConfiguration& config) {
-  auto pairs =
-      std::make_unique<BoxPairs>(config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, pairs.get());
-  return pairs;
+std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> UseTriggerOverlaps(btCollisionDispatcher& dispatcher,
+                                                                                btCollisionConfiguration& config) {
+  constexpr int kShapes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                             COMPOUND_SHAPE_PROXYTYPE};
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> made;
+  for (int a : kShapes)
+    for (int b : kShapes) {
+      const bool boxes = a == BOX_SHAPE_PROXYTYPE && b == BOX_SHAPE_PROXYTYPE;
+      made.push_back(std::make_unique<TriggerPairs>(config.getCollisionAlgorithmCreateFunc(a, b), boxes));
+      dispatcher.registerCollisionCreateFunc(a, b, made.back().get());
+    }
+  return made;
 }
 
 namespace {

@@ -31,12 +31,14 @@ struct PhysicsFixture {
   std::unique_ptr<Engine> engine;
   physics::PhysicsSystem* physics = nullptr;
   std::function<void(Engine&)> buildB = [](Engine&) {};
+  bool ridersInBroadphase = false;  // given to the physics system before the first frame
 
   Engine& Launch(std::function<void(Engine&)> build) {
     EngineConfig config;
     config.buildList = {{"A", std::move(build)}, {"B", [this](Engine& e) { buildB(e); }}};
     engine = std::make_unique<Engine>(config, host);
     physics = &physics::PhysicsSystem::AddTo(*engine);
+    physics->ridersInBroadphase = ridersInBroadphase;
     engine->Launch();
     return *engine;
   }

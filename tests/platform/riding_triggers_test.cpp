@@ -163,8 +163,8 @@ GameObject* Rider(Engine& e, GameObject* body, const std::string& name, Vector3 
 // Every object's events, named, frame by frame, and in each frame in the order of the hierarchy.
 std::vector<std::string> Play(const SmallWorld& w, bool ridersInBroadphase) {
   PhysicsFixture f;
+  f.ridersInBroadphase = ridersInBroadphase;
   f.Launch(w.build);
-  f.physics->ridersInBroadphase = ridersInBroadphase;
   std::vector<std::string> all;
   std::map<const GameObject*, size_t> told;
   std::function<void(GameObject&, int)> gather = [&](GameObject& o, int frame) {
@@ -178,6 +178,7 @@ std::vector<std::string> Play(const SmallWorld& w, bool ridersInBroadphase) {
     f.Run(1.0 / 60);
     for (auto& r : f.engine->roots()) gather(*r, frame);
   }
+  all.push_back("tested apart: " + std::to_string(f.physics->ridingTriggers().triggerCount()));
   return all;
 }
 
@@ -253,10 +254,30 @@ TEST(RidingTriggers, MeetEachKindOfThingAsInBulletsBroadphase) {
        },
        // The wall meets the volume only once the car wakes: a pair of which neither side is awake is not tested.
        {{"volume enter ground", 0, 1}, {"volume enter wall", 200, 201}}},
+      {"two cars asleep side by side, each volume over the other car, and a ball rolled between them",
+       [](Engine& e) {
+         PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+         Rider(e, PhysicsFixture::Body(e, "carA", {0, 0.5f, 0}, ColliderShape::Box, true), "volumeA", {}, {6, 2, 6});
+         Rider(e, PhysicsFixture::Body(e, "carB", {3, 0.5f, 0}, ColliderShape::Box, true), "volumeB", {}, {6, 2, 6});
+         PhysicsFixture::Body(e, "ball", {1.5f, 0.5f, -15}, ColliderShape::Sphere);
+       },
+       [](Engine& e, int frame) {
+         if (frame == 160) PhysicsFixture::Rb(Named(e, "ball")).velocity = {0, 0, 15};
+       },
+       // Asleep, they keep meeting each other: nothing leaves until the ball has passed.
+       {{"volumeA enter carB", 0, 1},
+        {"volumeB enter volumeA", 0, 1},
+        {"volumeA enter ball", 200, 210},
+        {"volumeB exit ball", 230, 240}}},
   };
   for (const SmallWorld& w : worlds) {
-    const std::vector<std::string> reference = Play(w, true);
-    EXPECT_EQ(Play(w, false), reference) << w.name;
+    std::vector<std::string> reference = Play(w, true);
+    std::vector<std::string> apart = Play(w, false);
+    EXPECT_EQ(reference.back(), "tested apart: 0") << w.name;
+    EXPECT_NE(apart.back(), "tested apart: 0") << w.name;
+    apart.pop_back();
+    reference.pop_back();
+    EXPECT_EQ(apart, reference) << w.name;
     for (const auto& must : w.musts)
       EXPECT_TRUE(Holds(reference, must.what, must.from, must.to)) << w.name << ": " << must.what;
   }

@@ -118,31 +118,50 @@ void RidingTriggers::Test(const std::vector<PhysicsObject*>& bodies, const btDis
     });
 }
 
-// The triggers where they stand, and the bodies that may meet them, each sorted by where they begin along x: every
-// body while a trigger is awake, else only those awake.
+// The triggers where they stand, and the bodies that may meet them (every body while a trigger is awake, else only
+// those awake), each sorted by where they begin along x or z, whichever they spread along the more: cars queued down
+// one road stand apart along it.
 void RidingTriggers::Place(const std::vector<PhysicsObject*>& bodies) {
   PlaceTriggers();
   bodies_.clear();
   awakeBodies_.clear();
-  widestBody_ = 0;
   for (const PhysicsObject* po : bodies) {
     const btBroadphaseProxy* proxy = po->object->getBroadphaseHandle();
     const bool awake = po->object->isActive();
     if (!proxy || !proxy->m_collisionFilterGroup || (!awake && !anyAwake_)) continue;
     Entry e{{}, {}, po->object.get(), -1, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, awake};
     BoundsOf(*e.object, e.lo, e.hi);
-    widestBody_ = std::max(widestBody_, e.hi.x() - e.lo.x());
     if (anyAwake_) bodies_.push_back(e);
     if (awake) awakeBodies_.push_back(e);
   }
-  for (std::vector<Entry>* list : {&bodies_, &awakeBodies_})
-    std::sort(list->begin(), list->end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
+  // The axis along which the centres spread the more (their variance).
+  btVector3 sum(0, 0, 0), squares(0, 0, 0);
+  btScalar n = 0;
+  for (const std::vector<Entry>* list : {&triggers_, &bodies_, &awakeBodies_})
+    for (const Entry& e : *list) {
+      const btVector3 centre = (e.lo + e.hi) * btScalar(0.5);
+      sum += centre;
+      squares += centre * centre;
+      ++n;
+    }
+  const btVector3 spread = n > 0 ? squares / n - (sum / n) * (sum / n) : btVector3(0, 0, 0);
+  axis_ = spread.z() > spread.x() ? 2 : 0;
+  const auto widest = [this](const std::vector<Entry>& list) {
+    btScalar w = 0;
+    for (const Entry& e : list) w = std::max(w, e.hi[axis_] - e.lo[axis_]);
+    return w;
+  };
+  widestTrigger_ = widest(triggers_);
+  widestBody_ = widest(bodies_.empty() ? awakeBodies_ : bodies_);
+  const auto byStart = [this](const Entry& a, const Entry& b) { return a.lo[axis_] < b.lo[axis_]; };
+  if (anyAwake_) std::sort(triggers_.begin(), triggers_.end(), byStart);
+  std::sort(bodies_.begin(), bodies_.end(), byStart);
+  std::sort(awakeBodies_.begin(), awakeBodies_.end(), byStart);
 }
 
 void RidingTriggers::PlaceTriggers() {
   triggers_.clear();
   anyAwake_ = false;
-  widestTrigger_ = 0;
   for (size_t i = 0; i < riders_.size(); ++i) {
     Rider& r = riders_[i];
     const bool awake = r.object->isActive();
@@ -150,27 +169,25 @@ void RidingTriggers::PlaceTriggers() {
     r.boundedAsleep = !awake;
     triggers_.push_back({r.lo, r.hi, r.object, static_cast<int>(i), kGroup, MaskOf(kGroup), awake});
     anyAwake_ = anyAwake_ || awake;
-    widestTrigger_ = std::max(widestTrigger_, r.hi.x() - r.lo.x());
   }
-  if (anyAwake_)
-    std::sort(triggers_.begin(), triggers_.end(), [](const Entry& a, const Entry& b) { return a.lo.x() < b.lo.x(); });
 }
 
-// The triggers against the bodies and each other, where they overlap along x. A pair of which neither side is awake
-// is not tested: its two sides stand where they stood, and it keeps its contacts. An awake trigger looks at every
-// body and at the triggers after it, and at the sleeping ones before it; a sleeping one at the awake bodies.
+// The triggers against the bodies and each other, where they overlap along the axis. A pair of which neither side
+// is awake is not tested: its two sides stand where they stood, and it keeps its contacts. An awake trigger looks at
+// every body and at the triggers after it, and at the sleeping ones before it; a sleeping one at the awake bodies.
 void RidingTriggers::MeetMoving(const btDispatcherInfo& info) {
-  const auto before = [](const Entry& e, btScalar x) { return e.lo.x() < x; };
+  const int k = axis_;
+  const auto before = [k](const Entry& e, btScalar at) { return e.lo[k] < at; };
   for (size_t i = 0; i < triggers_.size(); ++i) {
     const Entry& a = triggers_[i];
     const std::vector<Entry>& bodies = a.awake ? bodies_ : awakeBodies_;
-    for (auto b = std::lower_bound(bodies.begin(), bodies.end(), a.lo.x() - widestBody_, before);
-         b != bodies.end() && b->lo.x() <= a.hi.x(); ++b)
+    for (auto b = std::lower_bound(bodies.begin(), bodies.end(), a.lo[k] - widestBody_, before);
+         b != bodies.end() && b->lo[k] <= a.hi[k]; ++b)
       MeetIfNear(a, *b, info);
     if (a.awake) {
-      for (size_t j = i + 1; j < triggers_.size() && triggers_[j].lo.x() <= a.hi.x(); ++j)
+      for (size_t j = i + 1; j < triggers_.size() && triggers_[j].lo[k] <= a.hi[k]; ++j)
         MeetIfNear(a, triggers_[j], info);
-      for (size_t j = i; j-- > 0 && triggers_[j].lo.x() >= a.lo.x() - widestTrigger_;)
+      for (size_t j = i; j-- > 0 && triggers_[j].lo[k] >= a.lo[k] - widestTrigger_;)
         if (!triggers_[j].awake) MeetIfNear(a, triggers_[j], info);
       continue;
     }

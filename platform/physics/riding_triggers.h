@@ -1,12 +1,12 @@
 #pragma once
 // Triggers riding on bodies (a traffic car's noticing volume, a prop's touch volume) stand outside Bullet's
 // broadphase, where each would be taken out of the tree and put back every step, as it moves further than the
-// tree's margin. Before each step they are tested here instead: against the bodies and each other, sorted along x,
-// and against what stands still (static solids and triggers), gathered from the broadphase's tree only when a
+// tree's margin. Before each step they are tested here instead: against the bodies and each other, sorted along x
+// or z, and against what stands still (static solids and triggers), gathered from the broadphase's tree only when a
 // trigger leaves the room round it where they were last gathered, or when something that stands still changed.
-// Each pair is tested by Bullet's own algorithm for its shapes into a manifold of this class's dispatcher, under
-// the same rules Bullet's broadphase and dispatcher apply (groups and masks, a pair at rest keeps its contacts),
-// so its contacts are the ones Bullet would have found.
+// Each pair is tested by the algorithm the world's dispatcher would give it, into a manifold of this class's
+// dispatcher, under the rules Bullet's broadphase and dispatcher apply (groups and masks, a pair of which neither
+// side is awake keeps its contacts), so its contacts are the ones the world would have found.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -79,10 +79,11 @@ class RidingTriggers {
   std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerPairs_;
   btBroadphaseInterface& broadphase_;
   std::vector<Rider> riders_;
-  // This step's triggers, and its bodies (all of them while a trigger is awake, and those awake), each sorted
-  // along x once a trigger is awake, with the widest of them along x.
+  // This step's triggers, and its bodies (all of them while a trigger is awake, and those awake), each sorted along
+  // the axis (the triggers once one is awake), with the widest of them along it.
   std::vector<Entry> triggers_, bodies_, awakeBodies_;
   bool anyAwake_ = false;
+  int axis_ = 0;  // x or z
   btScalar widestTrigger_ = 0, widestBody_ = 0;
   uint64_t fixedVersion_ = 1;
   uint64_t step_ = 0;

@@ -425,6 +425,8 @@ void PhysicsSystem::Reconcile(Wanted& w, bool restructured) {
       po->BuildShape(std::move(keys));
       if (po->role == Role::Body) SetMass(*po, po->mass);
       if (po->role != Role::Body) po->Place(po->worldPose);
+      // Awake, so that a trigger riding on a sleeping body is put in its new place on it.
+      if (po->role == Role::Trigger) po->object->forceActivationState(DISABLE_DEACTIVATION);
       AddToWorld(*po);
     }
   }
@@ -578,14 +580,19 @@ void PhysicsSystem::SyncPlaced(PhysicsObject& po) {
   riding_->FixedChanged();
 }
 
-// Triggers riding on bodies follow them, and sleep while they sleep (a sleeping pair is not tested again).
+// Triggers riding on bodies follow them, and sleep while they sleep (a sleeping pair is not tested again). One that
+// fell asleep with its body stays where it was put then: a sleeping body does not move.
 void PhysicsSystem::FollowCarriers() {
   for (PhysicsObject* rider : riders_) {
     if (!rider->carrier || !rider->carrier->object) continue;
     const btCollisionObject& carrier = *rider->carrier->object;
-    rider->object->setWorldTransform(carrier.getWorldTransform() * rider->place);
     const int state = carrier.getActivationState() == ISLAND_SLEEPING ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
-    if (rider->object->getActivationState() != state) rider->object->forceActivationState(state);
+    if (state == ISLAND_SLEEPING && rider->object->getActivationState() == ISLAND_SLEEPING) continue;
+    rider->object->setWorldTransform(carrier.getWorldTransform() * rider->place);
+    if (rider->object->getActivationState() == state) continue;
+    rider->object->forceActivationState(state);
+    // Bullet's broadphase brings up to date only the bounds of what is awake.
+    if (state == ISLAND_SLEEPING && !rider->riding && rider->added) world_->updateSingleAabb(rider->object.get());
   }
 }
 

@@ -254,6 +254,16 @@ TEST(RidingTriggers, MeetEachKindOfThingAsInBulletsBroadphase) {
        },
        // The wall meets the volume only once the car wakes: a pair of which neither side is awake is not tested.
        {{"volume enter ground", 0, 1}, {"volume enter wall", 200, 201}}},
+      {"a car that fell asleep on the ground, its volume moved on it by the game to reach a zone",
+       [](Engine& e) {
+         PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+         Rider(e, PhysicsFixture::Body(e, "car", {0, 3, 0}, ColliderShape::Box, true), "volume", {}, {2, 2, 2});
+         PhysicsFixture::Fixed(e, "zone", {3.5f, 0.3f, 0}, {1, 0.4f, 1}, true);
+       },
+       [](Engine& e, int frame) {
+         if (frame == 200) Named(e, "volume")->transform.localPosition = {2.5f, 0, 0};
+       },
+       {{"volume enter ground", 30, 60}, {"volume enter zone", 200, 201}}},
       {"two cars asleep side by side, each volume over the other car, and a ball rolled between them",
        [](Engine& e) {
          PhysicsFixture::Fixed(e, "ground", {0, -0.5f, 0}, {40, 1, 40}, false);

@@ -6,7 +6,8 @@
 // once, and what leaves ends its trigger pairs with trigger left; only the places of the hierarchy the engine
 // reports changed are walked again, a scene load empties the world), the game's writes reach Bullet (teleports,
 // velocities, impulses, mass, gravity, kinematic), the fixed steps due run (drag first, as
-// velocity x 1 / (1 + drag x step)), poses and velocities go back to the game, then the contacts are raised.
+// velocity x 1 / (1 + drag x step); triggers riding on bodies are tested apart just before each, see
+// RidingTriggers), poses and velocities go back to the game, then the contacts are raised.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -130,6 +130,21 @@ void Pedestrians(Engine& e) {
   }
 }
 
+// Unseen walls just beyond the ground's edge, where the hills stand, so that no car or walker leaves the map and
+// falls off its edge.
+void MapEdge(Engine& e, GameObject* map, float groundHalf) {
+  constexpr float kThick = 2, kHigh = 20;
+  GameObject* edge = Place(e, "MapEdge", map, {});
+  edge->isStatic = true;
+  float out = groundHalf + kThick / 2, across = 2 * (groundHalf + kThick);
+  const Vector3 centres[] = {{0, 0, out}, {0, 0, -out}, {out, 0, 0}, {-out, 0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    auto* wall = edge->AddComponent<Collider>(ColliderShape::Box);
+    wall->center = centres[k] + Vector3{0, kHigh / 2, 0};
+    wall->size = k < 2 ? Vector3{across, kHigh, kThick} : Vector3{kThick, kHigh, across};
+  }
+}
+
 void CheckPoints(Engine& e, GameManager& gm) {
   GameObject* root = Place(e, "MissionCheckPoints", nullptr, {});
   for (int i = 0; i < MissionCount(); ++i) {
@@ -171,11 +186,14 @@ void BuildEnvironment(Engine& e, GameManager& gm) {
 
 void BuildMap(Engine& e, GameManager& gm) {
   GameObject* map = Place(e, "Map", nullptr, {});
-  GameObject* ground = Solid(e, "Ground", map, {}, ShapeKind::Plane, {600, 0, 600}, colors::kGrass);
+  constexpr float kGroundHalf = 300;
+  GameObject* ground =
+      Solid(e, "Ground", map, {}, ShapeKind::Plane, {2 * kGroundHalf, 0, 2 * kGroundHalf}, colors::kGrass);
   // What the vehicles and the character stand on: a slab whose top is the ground's surface.
   auto* slab = ground->AddComponent<Collider>(ColliderShape::Box);
-  slab->size = {600, 1, 600};
+  slab->size = {2 * kGroundHalf, 1, 2 * kGroundHalf};
   slab->center = {0, -0.5f, 0};
+  MapEdge(e, map, kGroundHalf);
   // Road slabs rise from the ground to the road layer; the markings lie on them up to the markings' layer.
   using layers::kMarkingTop, layers::kRoadTop;
   for (const Road& r : kRoads)

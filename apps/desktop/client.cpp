@@ -183,16 +183,18 @@ void FeedInput(Screen& screen, const Engine& engine, const FrameEvents& ev, Inpu
     if (touch.released) screen.ui->Drop(id);
   }
   FeedText(*screen.ui, ev);
-  if (covered || screen.ui->editingText()) return;  // typing is no driving
-  for (SDL_Keycode key : ev.keysPressed)
-    if (!RolesForKey(key).empty()) PressControl(LayoutUi(engine, fw, fh), RolesForKey(key));
+  covered = covered || screen.ui->editingText();  // typing is no driving
+  if (!covered)
+    for (SDL_Keycode key : ev.keysPressed)
+      if (!RolesForKey(key).empty()) PressControl(LayoutUi(engine, fw, fh), RolesForKey(key));
   UiLayer& ui = *screen.ui;
   InputState in = Combine(Combine(FromKeys(SDL_GetKeyboardState(nullptr)), FromGamepad(screen.window->gamepad())),
                           FromTouch(ui.heldControls(), ui.wheelDegrees(), VehicleKit::ControllerMode()));
   InputState stick;  // a finger on the on-foot stick walks
   ui.stickOffset(stick.moveX, stick.moveY);
-  in = Combine(in, stick);
-  look.Feed(pointer, !ui.heldControls().empty(), screen.window->gamepad(), engine.time().unscaledDeltaTime);
+  in = GameInput(Combine(in, stick), covered);
+  look.Feed(covered ? Pointer{} : pointer, !ui.heldControls().empty(), covered ? nullptr : screen.window->gamepad(),
+            engine.time().unscaledDeltaTime);
   if (const ThirdPersonCamera* onFoot = ThirdPersonCamera::Live()) onFoot->ToGround(in.moveX, in.moveY);
   // Written only when the player's input changes: the state holds until changed, and others may write it too.
   if (in == last) return;

@@ -73,6 +73,8 @@ InputState Combine(const InputState& a, const InputState& b) {
           stronger(a.brake, b.brake), stronger(a.steer, b.steer), a.handbrake || b.handbrake};
 }
 
+InputState GameInput(const InputState& held, bool covered) { return covered ? InputState{} : held; }
+
 const std::vector<Role>& RolesForKey(SDL_Keycode key) {
   static const std::map<SDL_Keycode, std::vector<Role>> kMap = {
       {SDLK_c, {Role::CameraView}},

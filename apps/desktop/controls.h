@@ -27,6 +27,9 @@ InputState FromGamepad(SDL_GameController* pad);
 InputState FromTouch(const std::vector<std::string>& held, float wheelDegrees, MobileControllerMode mode);
 // The stronger of two readings on each axis, either handbrake.
 InputState Combine(const InputState& a, const InputState& b);
+// What the game hears of the player's held input: nothing while something covers the game (a full-screen ad, the
+// consent form, a text input taking the keys), so a key or pedal held when it came up is let go, not driven on.
+InputState GameInput(const InputState& held, bool covered);
 
 // The roles of the on-screen controls a key stands for, first match pressed: C view, H headlights, E get in or start
 // the engine, M phone, Esc the back control of what is on top (the pause panel's resume among them), else pause,

@@ -33,6 +33,14 @@ TEST(Controls, KeysStickAndHeldControlsCombineToTheStrongerReading) {
   EXPECT_EQ(Combine(InputState{}, InputState{}), InputState{});
 }
 
+TEST(Controls, HeldInputIsLetGoWhileSomethingCoversTheGame) {
+  const InputState held[] = {State(0, 0, 1, 0, -1, false), State(0, 0, 0, 1, 0, true), State(0.5f, 1, 0, 0, 0, false)};
+  for (const InputState& in : held) {
+    EXPECT_EQ(GameInput(in, false), in);
+    EXPECT_EQ(GameInput(in, true), InputState{});
+  }
+}
+
 TEST(Controls, KeyboardWalksAndDrives) {
   Uint8 keys[SDL_NUM_SCANCODES] = {};
   EXPECT_EQ(FromKeys(keys), InputState{});

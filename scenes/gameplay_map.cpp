@@ -130,13 +130,13 @@ void Pedestrians(Engine& e) {
   }
 }
 
-// Unseen walls just beyond the ground's edge, where the hills stand, so that no car or walker leaves the map and
-// falls off its edge.
+// Unseen walls round the map where the hills that close it begin, 40 m inside the ground's edge (the river in the
+// north lies before them), so that no car or walker drives into the hills or off the ground's edge.
 void MapEdge(Engine& e, GameObject* map, float groundHalf) {
-  constexpr float kThick = 2, kHigh = 20;
+  constexpr float kThick = 2, kHigh = 20, kHillsFoot = 40;
   GameObject* edge = Place(e, "MapEdge", map, {});
   edge->isStatic = true;
-  float out = groundHalf + kThick / 2, across = 2 * (groundHalf + kThick);
+  float out = groundHalf - kHillsFoot + kThick / 2, across = 2 * out + kThick;
   const Vector3 centres[] = {{0, 0, out}, {0, 0, -out}, {out, 0, 0}, {-out, 0, 0}};
   for (int k = 0; k < 4; ++k) {
     auto* wall = edge->AddComponent<Collider>(ColliderShape::Box);

@@ -27,7 +27,26 @@ bool Outside(const ImVec2 (&c)[4], ImVec2 a, ImVec2 b) {
          all([&](ImVec2 p) { return p.y < a.y; }) || all([&](ImVec2 p) { return p.y > b.y; });
 }
 
+float Side(const MapQuad& q, int from, int to) { return std::hypot(q.x[to] - q.x[from], q.y[to] - q.y[from]); }
+
 }  // namespace
+
+MapQuad Grown(const MapQuad& q, float by) {
+  // Unit steps along the quad's two sides, from corner 0 to 1 and from 1 to 2; a side of no length (a shape flat
+  // across the map) steps square to the other.
+  float a = Side(q, 0, 1), b = Side(q, 1, 2);
+  float ax = a > 0 ? (q.x[1] - q.x[0]) / a : 0, ay = a > 0 ? (q.y[1] - q.y[0]) / a : 0;
+  float bx = b > 0 ? (q.x[2] - q.x[1]) / b : 0, bY = b > 0 ? (q.y[2] - q.y[1]) / b : 0;
+  if (a <= 0) ax = bY, ay = -bx;
+  if (b <= 0) bx = -ay, bY = ax;
+  const float alongA[4] = {-1, 1, 1, -1}, alongB[4] = {-1, -1, 1, 1};
+  MapQuad out = q;
+  for (int k = 0; k < 4; ++k) {
+    out.x[k] += (alongA[k] * ax + alongB[k] * bx) * by;
+    out.y[k] += (alongA[k] * ay + alongB[k] * bY) * by;
+  }
+  return out;
+}
 
 void DrawMinimap(ImDrawList* dl, const Rect& map, const SceneView& view, const GameObject* player) {
   ImVec2 a(map.x, map.y), b(map.x + map.w, map.y + map.h);
@@ -49,7 +68,18 @@ void DrawMinimap(ImDrawList* dl, const Rect& map, const SceneView& view, const G
     float k = item->emissive ? 1.0f : 0.85f;
     ImU32 colour = ImGui::ColorConvertFloat4ToU32(
         ImVec4(item->color.r * k, item->color.g * k, item->color.b * k, item->color.a < 1 ? 0.6f : 1.0f));
-    dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], colour);
+    MapQuad quad{{corners[0].x, corners[1].x, corners[2].x, corners[3].x},
+                 {corners[0].y, corners[1].y, corners[2].y, corners[3].y}};
+    if (std::max(Side(quad, 0, 1), Side(quad, 1, 2)) >= kSmallOnMap) {
+      dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], colour);
+      continue;
+    }
+    MapQuad g = Grown(quad, 0.5f);
+    ImDrawListFlags flags = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    dl->AddQuadFilled(ImVec2(g.x[0], g.y[0]), ImVec2(g.x[1], g.y[1]), ImVec2(g.x[2], g.y[2]), ImVec2(g.x[3], g.y[3]),
+                      colour);
+    dl->Flags = flags;
   }
   ImVec2 mid(map.x + map.w / 2, map.y + map.h / 2);
   float s = std::min(map.w, map.h) * 0.05f;

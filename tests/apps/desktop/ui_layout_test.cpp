@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -227,6 +228,32 @@ TEST(Minimap, ThePlayersHeadingPointsUpAndTheMapSpansItsRange) {
     MapPoint(map, {0, 0, 0}, c.heading, c.world, x, y);
     EXPECT_NEAR(x, c.x, 1e-3);
     EXPECT_NEAR(y, c.y, 1e-3);
+  }
+}
+
+TEST(Minimap, ASmallQuadGrowsByTheFringeAlongBothSidesAboutItsMiddle) {
+  struct Case {
+    MapQuad quad;
+    float sideA, sideB;  // after growing by half a pixel
+  };
+  const float c = std::cos(0.5f), s = std::sin(0.5f);  // a quad 2 x 1 turned by 0.5 radians about (10, 20)
+  const Case cases[] = {
+      {{{9, 11, 11, 9}, {19.5f, 19.5f, 20.5f, 20.5f}}, 3, 2},
+      {{{10 - c + 0.5f * s, 10 + c + 0.5f * s, 10 + c - 0.5f * s, 10 - c - 0.5f * s},
+        {20 - s - 0.5f * c, 20 + s - 0.5f * c, 20 + s + 0.5f * c, 20 - s + 0.5f * c}},
+       3,
+       2},
+      {{{9, 11, 11, 9}, {20, 20, 20, 20}}, 3, 1},    // flat across the map: a line grows into a bar
+      {{{10, 10, 10, 10}, {19, 19, 21, 21}}, 1, 3},  // and so along the other side
+      {{{10, 10, 10, 10}, {20, 20, 20, 20}}, 0, 0},  // a point has no sides to grow along
+  };
+  for (const Case& k : cases) {
+    MapQuad g = Grown(k.quad, 0.5f);
+    EXPECT_NEAR(std::hypot(g.x[1] - g.x[0], g.y[1] - g.y[0]), k.sideA, 1e-4);
+    EXPECT_NEAR(std::hypot(g.x[2] - g.x[1], g.y[2] - g.y[1]), k.sideB, 1e-4);
+    EXPECT_NEAR(std::hypot(g.x[3] - g.x[2], g.y[3] - g.y[2]), k.sideA, 1e-4) << "still a rectangle";
+    EXPECT_NEAR((g.x[0] + g.x[2]) / 2, 10, 1e-4) << "about the same middle";
+    EXPECT_NEAR((g.y[1] + g.y[3]) / 2, 20, 1e-4);
   }
 }
 

@@ -377,7 +377,7 @@ void Panel(ImDrawList* dl, const Rect& r, const std::string& sprite, const Color
     return;
   }
   if (r.w >= screen.w * 0.98f && r.h >= screen.h * 0.98f) return Backdrop(dl, r, alpha, scale);
-  RaisedBox(dl, a, b, kCard, 1, 0.94f * alpha, 12 * scale, 5 * scale, 0.04f);
+  RaisedBox(dl, a, b, kCard, 1, alpha, 12 * scale, 5 * scale, 0.04f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/physics/solid_ray.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -129,11 +131,6 @@ bool Inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
   return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() && p.z() <= hi.z();
 }
 
-bool Meet(const btVector3& lo, const btVector3& hi, const btVector3& otherLo, const btVector3& otherHi) {
-  return lo.x() <= otherHi.x() && otherLo.x() <= hi.x() && lo.y() <= otherHi.y() && otherLo.y() <= hi.y() &&
-         lo.z() <= otherHi.z() && otherLo.z() <= hi.z();
-}
-
 constexpr int kMoving = group::kDynamic | group::kKinematic;
 
 }  // namespace
@@ -168,7 +165,8 @@ void MovingSolids::Near(const btVector3& lo, const btVector3& hi, int mask, cons
   auto first = std::lower_bound(entries_.begin(), entries_.end(), lo.x() - widest_,
                                 [](const Entry& e, btScalar x) { return e.solid.lo.x() < x; });
   for (auto e = first; e != entries_.end() && e->solid.lo.x() <= hi.x(); ++e)
-    if ((e->group & mask) && e->solid.object != skip && Meet(lo, hi, e->solid.lo, e->solid.hi)) out.push_back(e->solid);
+    if ((e->group & mask) && e->solid.object != skip && TestAabbAgainstAabb2(lo, hi, e->solid.lo, e->solid.hi))
+      out.push_back(e->solid);
 }
 
 void SolidsNear::Gather(const btVector3& lo, const btVector3& hi, const MovingSolids& moving, uint64_t fixedChanges,
@@ -201,7 +199,7 @@ bool SolidsNear::Cast(const btVector3& from, const btVector3& to, SolidHit& hit)
   hi.setMax(to);
   for (const std::vector<BoundedSolid>* solids : {&fixed_, &moving_})
     for (const BoundedSolid& s : *solids)
-      if (Meet(lo, hi, s.lo, s.hi)) ray.Test(s.object);
+      if (TestAabbAgainstAabb2(lo, hi, s.lo, s.hi)) ray.Test(s.object);
   return hit.object != nullptr;
 }
 
